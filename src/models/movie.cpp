@@ -1,5 +1,6 @@
 #include "models/movie.h"
 
+#include "models/json_fields.h"
 #include "models/text_form.h"
 
 #include <cmath>
@@ -10,11 +11,7 @@ namespace kivelo {
 
 namespace {
 
-QString textMember(const nlohmann::json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? QString() : textForm(*it);
-}
+using json_fields::text;
 
 double numberAsDouble(const nlohmann::json &object, const char *key)
 {
@@ -25,35 +22,52 @@ double numberAsDouble(const nlohmann::json &object, const char *key)
 qint64 numberTruncated(const nlohmann::json &object, const char *key)
 {
     const auto it = object.find(key);
-    if (it == object.end())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<std::uint64_t>();
-        return v > std::uint64_t(std::numeric_limits<qint64>::max()) ? 0 : qint64(v);
-    }
-    if (it->is_number_float()) {
-        const double v = std::trunc(it->get<double>());
-        // Out-of-range or NaN values cannot be cut to an integer.
-        if (!std::isfinite(v) || v >= 9.2233720368547758e18 || v < -9.2233720368547758e18)
-            return 0;
-        return qint64(v);
-    }
-    return 0;
+    return it == object.end() ? 0 : json_fields::truncatedNumber(*it);
 }
 
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
+/// A row value that is a number, as a double; anything else (null, a text
+/// left in a numeric column) gives 0.
+double variantDouble(const QVariant &value)
+{
+    return isNumber(value) ? value.toDouble() : 0.0;
+}
+
+/// A row value that is a number, cut toward zero; anything else gives 0, as
+/// does a value that does not fit a signed 64-bit integer.
 qint64 variantTruncated(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    if (!isNumber(value))
         return 0;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
         const double v = std::trunc(value.toDouble());
-        if (!std::isfinite(v) || v >= 9.2233720368547758e18 || v < -9.2233720368547758e18)
+        if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
             return 0;
         return qint64(v);
     }
-    return value.toLongLong();
+    case QMetaType::ULongLong:
+        return value.toULongLong() > quint64(std::numeric_limits<qint64>::max())
+                   ? 0
+                   : qint64(value.toULongLong());
+    default:
+        return value.toLongLong();
+    }
 }
 
 } // namespace
@@ -65,22 +79,22 @@ Movie Movie::fromJson(const nlohmann::json &object)
         return m;
     const auto isTv = object.find("isTV");
     m.isTv = isTv != object.end() && isTv->is_boolean() && isTv->get<bool>();
-    m.banner = textMember(object, "moviebanner");
-    m.description = textMember(object, "moviedesc");
-    m.duration = textMember(object, "movieduration");
-    m.imdbUrl = textMember(object, "movieimdb");
-    m.info = textMember(object, "movieinfo");
-    m.keyId = textMember(object, "moviekey");
-    m.link = textMember(object, "movielink");
-    m.name = textMember(object, "moviename");
-    m.poster = textMember(object, "movieposter");
+    m.banner = text(object, "moviebanner");
+    m.description = text(object, "moviedesc");
+    m.duration = text(object, "movieduration");
+    m.imdbUrl = text(object, "movieimdb");
+    m.info = text(object, "movieinfo");
+    m.keyId = text(object, "moviekey");
+    m.link = text(object, "movielink");
+    m.name = text(object, "moviename");
+    m.poster = text(object, "movieposter");
     m.rating = numberAsDouble(object, "movierating");
-    m.tmdbId = textMember(object, "tmdb");
-    m.trailer = textMember(object, "movietrailer");
+    m.tmdbId = text(object, "tmdb");
+    m.trailer = text(object, "movietrailer");
     m.views = numberTruncated(object, "movieviews");
-    m.year = textMember(object, "movieyear");
-    m.movieType = textMember(object, "movietype");
-    m.seasonKey = textMember(object, "newseason");
+    m.year = text(object, "movieyear");
+    m.movieType = text(object, "movietype");
+    m.seasonKey = text(object, "newseason");
     m.createdAt = keyTimestampMillis(m.keyId);
     return m;
 }
@@ -88,9 +102,9 @@ Movie Movie::fromJson(const nlohmann::json &object)
 Movie Movie::fromDb(const DbRow &row)
 {
     Movie m;
+    // Only the number 1 is a show: a text "1", a 1.5 or a null is a movie.
     const QVariant isTv = row.value(u"is_tv");
-    m.isTv = !isTv.isNull() && isTv.isValid() && isTv.toLongLong() == 1
-             && isTv.typeId() != QMetaType::QString;
+    m.isTv = isNumber(isTv) && isTv.toDouble() == 1.0;
     m.banner = textForm(row.value(u"banner"));
     m.description = textForm(row.value(u"description"));
     m.duration = textForm(row.value(u"duration"));
@@ -100,8 +114,7 @@ Movie Movie::fromDb(const DbRow &row)
     m.link = textForm(row.value(u"link"));
     m.name = textForm(row.value(u"name"));
     m.poster = textForm(row.value(u"poster"));
-    const QVariant rating = row.value(u"rating");
-    m.rating = rating.isNull() || !rating.isValid() ? 0.0 : rating.toDouble();
+    m.rating = variantDouble(row.value(u"rating"));
     m.tmdbId = textForm(row.value(u"tmdb_id"));
     m.trailer = textForm(row.value(u"trailer"));
     m.views = variantTruncated(row.value(u"views"));

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 namespace kivelo {
@@ -12,28 +15,52 @@ QString doubleText(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (value == 0.0)
+        return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
 
+    // The shortest digits that read back the same value, "d.ddde±x".
     char buffer[64];
-    const double magnitude = std::fabs(value);
-    const bool plain = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e21);
-    const auto format = plain ? std::chars_format::fixed : std::chars_format::scientific;
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    std::string text(buffer, result.ptr);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view sci(buffer, std::size_t(result.ptr - buffer));
+    const bool negative = sci.front() == '-';
+    const auto e = sci.find('e');
+    std::string digits;
+    for (const char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
+        if (c != '.')
+            digits.push_back(c);
+    }
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                    exponent);
 
-    if (plain) {
-        if (text.find('.') == std::string::npos)
-            text += ".0";
-        return QString::fromLatin1(text);
+    // Place the decimal point the way numbers are usually written out: plain
+    // digits from 1e-6 up to (not including) 1e21, an exponent outside that.
+    const int k = int(digits.size());
+    const int n = exponent + 1; // digits before the decimal point
+    std::string text = negative ? "-" : "";
+    if (k <= n && n <= 21) {
+        text += digits;
+        text.append(std::size_t(n - k), '0');
+        text += ".0";
+    } else if (0 < n && n <= 21) {
+        text += digits.substr(0, std::size_t(n));
+        text += '.';
+        text += digits.substr(std::size_t(n));
+    } else if (-6 < n && n <= 0) {
+        text += "0.";
+        text.append(std::size_t(-n), '0');
+        text += digits;
+    } else {
+        text += digits.front();
+        if (k > 1) {
+            text += '.';
+            text += digits.substr(1);
+        }
+        text += n - 1 < 0 ? "e-" : "e+";
+        text += std::to_string(std::abs(n - 1));
     }
-    // Scientific: "1.5e-07" -> "1.5e-7", "1e+21" stays.
-    const auto e = text.find('e');
-    if (e != std::string::npos && e + 2 < text.size()) {
-        std::string exponentDigits = text.substr(e + 2);
-        while (exponentDigits.size() > 1 && exponentDigits.front() == '0')
-            exponentDigits.erase(exponentDigits.begin());
-        text = text.substr(0, e + 2) + exponentDigits;
-    }
-    return QString::fromLatin1(text);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString textForm(const nlohmann::json &value)

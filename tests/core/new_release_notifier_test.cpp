@@ -1,0 +1,143 @@
+// New-title notices, sent through the process-wide facility to a stand-in
+// notification service on a private bus.
+#include "platform/desktop_notifications.h"
+#include "services/new_release_notifier.h"
+#include "support/fake_notification_server.h"
+#include "support/private_dbus.h"
+#include "support/wait_task.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using kivelo::DbusDesktopNotifications;
+using kivelo::DesktopNotificationError;
+using kivelo::DesktopNotifications;
+using kivelo::Movie;
+using kivelo::NewReleaseNotifier;
+using kivelo::test::FakeNotificationServer;
+using kivelo::test::PrivateDbus;
+using kivelo::test::waitTask;
+
+namespace {
+
+Movie title(const QString &keyId, const QString &name)
+{
+    Movie movie;
+    movie.keyId = keyId;
+    movie.name = name;
+    return movie;
+}
+
+class NewReleaseNotifierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+        server = std::make_unique<FakeNotificationServer>(bus.connect());
+        ASSERT_TRUE(server->start());
+        client = std::make_shared<DbusDesktopNotifications>(bus.connect());
+        previous = DesktopNotifications::setShared(client);
+        waitTask(NewReleaseNotifier::instance().init());
+    }
+
+    void TearDown() override { DesktopNotifications::setShared(previous); }
+
+    PrivateDbus bus;
+    std::unique_ptr<FakeNotificationServer> server;
+    std::shared_ptr<DbusDesktopNotifications> client;
+    std::shared_ptr<DesktopNotifications> previous;
+};
+
+TEST_F(NewReleaseNotifierTest, OneNoticePerTitleInListOrder)
+{
+    const QList<Movie> movies = {
+        title(QStringLiteral("-NxYz1700000000000"), QStringLiteral("Dune")),
+        title(QStringLiteral("movie-1699222400"), QStringLiteral("Heat")),
+        title(QStringLiteral("foobar"), QStringLiteral("Alien")),
+    };
+    waitTask(NewReleaseNotifier::instance().notifyMovies(movies));
+
+    ASSERT_EQ(server->notifyCalls.size(), movies.size());
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        SCOPED_TRACE(movies[i].name.toStdString());
+        const auto &call = server->notifyCalls[i];
+        EXPECT_EQ(call.summary, movies[i].name);
+        EXPECT_EQ(call.body, QStringLiteral("Just Added"));
+        EXPECT_EQ(call.replacesId, 0u);
+        EXPECT_EQ(client->serverId(NewReleaseNotifier::notificationId(movies[i].keyId)),
+                  call.assignedId);
+    }
+}
+
+TEST_F(NewReleaseNotifierTest, AnnouncingATitleAgainReplacesItsNotice)
+{
+    // Two syncs that both see a title as new announce it under one id.
+    const QList<Movie> movies = {title(QStringLiteral("k1"), QStringLiteral("Dune"))};
+    waitTask(NewReleaseNotifier::instance().notifyMovies(movies));
+    waitTask(NewReleaseNotifier::instance().notifyMovies(movies));
+
+    ASSERT_EQ(server->notifyCalls.size(), 2);
+    EXPECT_EQ(server->notifyCalls[1].replacesId, server->notifyCalls[0].assignedId);
+    EXPECT_EQ(server->shown.size(), 1);
+}
+
+TEST_F(NewReleaseNotifierTest, RefusedNoticeEndsTheRun)
+{
+    server->notifyError = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+    const QList<Movie> movies = {title(QStringLiteral("k1"), QStringLiteral("Dune")),
+                                 title(QStringLiteral("k2"), QStringLiteral("Heat"))};
+    EXPECT_THROW(waitTask(NewReleaseNotifier::instance().notifyMovies(movies)),
+                 DesktopNotificationError);
+    EXPECT_EQ(server->notifyCalls.size(), 1) << "titles after the failure are not announced";
+}
+
+TEST_F(NewReleaseNotifierTest, WithoutServiceTheRunEndsQuietly)
+{
+    server->stop();
+    const QList<Movie> movies = {title(QStringLiteral("k1"), QStringLiteral("Dune")),
+                                 title(QStringLiteral("k2"), QStringLiteral("Heat"))};
+    EXPECT_NO_THROW(waitTask(NewReleaseNotifier::instance().notifyMovies(movies)));
+    EXPECT_NO_THROW(waitTask(NewReleaseNotifier::instance().notifyMovies({})));
+    EXPECT_TRUE(server->notifyCalls.isEmpty());
+}
+
+TEST_F(NewReleaseNotifierTest, InstanceIsProcessWideAndInitRepeats)
+{
+    EXPECT_EQ(&NewReleaseNotifier::instance(), &NewReleaseNotifier::instance());
+    EXPECT_NO_THROW(waitTask(NewReleaseNotifier::instance().init()));
+}
+
+TEST(NewReleaseNotificationId, StableAndBelowTwoToThe31)
+{
+    // Fixed values: an id must not change between runs of the program.
+    const struct
+    {
+        QString keyId;
+        int id;
+    } cases[] = {
+        {QString(), 18652613},
+        {QStringLiteral("a"), 1678518572},
+        {QStringLiteral("foobar"), 1067252072},
+        {QStringLiteral("-NxYz1700000000000"), 1619875027},
+        {QStringLiteral("movie-1699222400"), 836344981},
+        {QStringLiteral("Ümlaut-キー-🎬"), 1128447140},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keyId.toStdString());
+        const int id = NewReleaseNotifier::notificationId(c.keyId);
+        EXPECT_EQ(id, c.id);
+        EXPECT_GE(id, 0);
+        EXPECT_EQ(NewReleaseNotifier::notificationId(QString(c.keyId)), id);
+    }
+    // Keys that differ only slightly get different ids.
+    EXPECT_NE(NewReleaseNotifier::notificationId(QStringLiteral("k1")),
+              NewReleaseNotifier::notificationId(QStringLiteral("k2")));
+    // Every result stays in range, whatever the top bit of the raw hash.
+    for (int i = 0; i < 2000; ++i) {
+        const int id = NewReleaseNotifier::notificationId(QStringLiteral("key-%1").arg(i));
+        ASSERT_GE(id, 0) << i;
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "services/auth_storage.h"
+#include "support/wait_task.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -49,32 +50,32 @@ protected:
 
 TEST_F(AuthStorageTest, RememberedSessionRoundTrips)
 {
-    EXPECT_FALSE(QCoro::waitFor(storage.isLoggedIn()));
-    EXPECT_FALSE(QCoro::waitFor(storage.getUser()).has_value());
+    EXPECT_FALSE(test::waitTask(storage.isLoggedIn()));
+    EXPECT_FALSE(test::waitTask(storage.getUser()).has_value());
 
     QJsonObject user{{"username", "ana"}, {"email", "ana@example.com"}};
-    QCoro::waitFor(storage.setSession(true, user));
-    EXPECT_TRUE(QCoro::waitFor(storage.isLoggedIn()));
-    EXPECT_EQ(QCoro::waitFor(storage.getUser()), std::optional<QJsonObject>(user));
+    test::waitTask(storage.setSession(true, user));
+    EXPECT_TRUE(test::waitTask(storage.isLoggedIn()));
+    EXPECT_EQ(test::waitTask(storage.getUser()), std::optional<QJsonObject>(user));
 
-    QCoro::waitFor(storage.clearSession());
-    EXPECT_FALSE(QCoro::waitFor(storage.isLoggedIn()));
+    test::waitTask(storage.clearSession());
+    EXPECT_FALSE(test::waitTask(storage.isLoggedIn()));
     EXPECT_TRUE(prefs->texts.isEmpty());
     EXPECT_TRUE(prefs->bools.isEmpty());
 }
 
 TEST_F(AuthStorageTest, NotRememberingLeavesAnEarlierSessionUntouched)
 {
-    QCoro::waitFor(storage.setSession(true, QJsonObject{{"username", "first"}}));
-    QCoro::waitFor(storage.setSession(false, QJsonObject{{"username", "second"}}));
-    EXPECT_TRUE(QCoro::waitFor(storage.isLoggedIn()));
-    EXPECT_EQ(QCoro::waitFor(storage.getUser())->value("username").toString(), "first");
+    test::waitTask(storage.setSession(true, QJsonObject{{"username", "first"}}));
+    test::waitTask(storage.setSession(false, QJsonObject{{"username", "second"}}));
+    EXPECT_TRUE(test::waitTask(storage.isLoggedIn()));
+    EXPECT_EQ(test::waitTask(storage.getUser())->value("username").toString(), "first");
 }
 
 TEST_F(AuthStorageTest, DamagedStoredUserReadsAsNoUser)
 {
     for (const char *stored : {"", "[]", "not json", "42", "\"text\"", "{\"username\":"}) {
         prefs->texts.insert(AuthStorage::kUserKey, QString::fromUtf8(stored));
-        EXPECT_FALSE(QCoro::waitFor(storage.getUser()).has_value()) << stored;
+        EXPECT_FALSE(test::waitTask(storage.getUser()).has_value()) << stored;
     }
 }

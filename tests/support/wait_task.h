@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <utility>
 
@@ -23,6 +24,22 @@ template <typename T> QCoro::Task<CapturedError> captureError(QCoro::Task<T> tas
     }
     co_return captured;
 }
+template <typename T> struct Captured
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+template <typename T> QCoro::Task<Captured<T>> captureResult(QCoro::Task<T> task)
+{
+    Captured<T> captured;
+    try {
+        captured.value.emplace(co_await std::move(task));
+    } catch (...) {
+        captured.error = std::current_exception();
+    }
+    co_return captured;
+}
 } // namespace detail
 
 /// Runs the task to its end on a nested event loop and rethrows what it threw.
@@ -31,6 +48,15 @@ inline void waitTask(QCoro::Task<> task)
 {
     if (const auto captured = QCoro::waitFor(detail::captureError(std::move(task))); captured.error)
         std::rethrow_exception(captured.error);
+}
+
+/// The same for a task with a result: returns it, or rethrows.
+template <typename T> T waitTask(QCoro::Task<T> task)
+{
+    auto captured = QCoro::waitFor(detail::captureResult(std::move(task)));
+    if (captured.error)
+        std::rethrow_exception(captured.error);
+    return std::move(*captured.value);
 }
 
 } // namespace kivelo::test

@@ -58,6 +58,8 @@ Page {
             required property string movieType
             required property string posterUrl
             required property real rating
+            required property string keyId
+            required property var createdAt
 
             width: ListView.view.width - 12
             height: 96
@@ -76,6 +78,11 @@ Page {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     sourceSize.width: 108
+                }
+                RecentlyAddedBadge {
+                    visible: RecentlyAddedRule.isRecentlyAdded(row.createdAt, row.keyId)
+                    Layout.preferredWidth: 110
+                    cornerRadius: 6
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -365,6 +365,8 @@ void MpvController::handlePropertyChange(std::uint64_t id, const mpv_event_prope
         m_tracks = std::move(tracks);
         m_audioTrack = selectedTrack(m_tracks, QStringLiteral("audio"));
         m_subtitleTrack = selectedTrack(m_tracks, QStringLiteral("sub"));
+        if (const int video = selectedTrack(m_tracks, QStringLiteral("video")); video > 0)
+            m_lastVideoTrack = video;
         emit tracksChanged();
         break;
     }
@@ -448,8 +450,10 @@ void MpvController::setRendererReady()
     if (m_phase == Phase::WaitingForRenderer) {
         sendHeaders();
     } else if (hadRenderer && m_phase == Phase::Loaded) {
-        // Freeing the previous render context switched video off; bring it back.
-        sendCommand({mpv::command::videoReload});
+        // Freeing the previous render context made mpv drop the video track (the audio
+        // played on); select it again for the new one.
+        if (m_lastVideoTrack > 0)
+            setTrack(mpv::property::vid, m_lastVideoTrack);
     }
 }
 

@@ -170,6 +170,7 @@ private:
     QVariantList m_tracks;
     int m_audioTrack = 0;
     int m_subtitleTrack = 0;
+    int m_lastVideoTrack = 0; // to select again when a new render context replaces the old
     QString m_subtitleText;
 
     // Derived from the above.

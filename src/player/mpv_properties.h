@@ -41,6 +41,7 @@ inline constexpr char idleActive[] = "idle-active";
 inline constexpr char subText[] = "sub-text";
 inline constexpr char aid[] = "aid";
 inline constexpr char sid[] = "sid";
+inline constexpr char vid[] = "vid";
 } // namespace property
 
 // Keys of one entry of "track-list".
@@ -56,7 +57,6 @@ namespace command {
 inline constexpr char loadfile[] = "loadfile";
 inline constexpr char seek[] = "seek";
 inline constexpr char stop[] = "stop";
-inline constexpr char videoReload[] = "video-reload";
 } // namespace command
 
 // Values of options, properties and command arguments.

@@ -343,6 +343,29 @@ TEST_F(MpvVideoItemTest, OpenWaitsUntilTheItemIsFirstDrawn)
     EXPECT_GT(statsOf(player.window->grabWindow()).litPixels, 640 * 360 / 2);
 }
 
+TEST_F(MpvVideoItemTest, DrawsAgainAfterTheWindowReleasedItsGraphics)
+{
+    // A window that lets its scene graph go when hidden frees the render context; video
+    // must come back in the next one.
+    player.window->setPersistentSceneGraph(false);
+    player.window->setPersistentGraphics(false);
+    playSamplePast(200);
+    const std::weak_ptr<mpv_handle> core = player.item->controller()->handle();
+
+    player.window->hide();
+    if (!waitFor([this] { return !player.item->controller()->isRendererReady(); }, 1500))
+        GTEST_SKIP() << "this render loop keeps the scene graph of a hidden window";
+    EXPECT_FALSE(core.expired());
+
+    player.show();
+    ASSERT_TRUE(waitFor([this] { return player.item->controller()->isRendererReady(); }));
+    const qint64 shownAt = player.item->position();
+    ASSERT_TRUE(player.waitForPositionPast(shownAt + 300));
+    const QImage frame = player.window->grabWindow();
+    keepScreenshot(frame, "kivelo_player_after_release");
+    EXPECT_GT(statsOf(frame).litPixels, 640 * 360 / 2);
+}
+
 TEST_F(MpvVideoItemTest, OpeningAnotherFileReplacesTheFirst)
 {
     playSamplePast(200);

@@ -1,0 +1,159 @@
+#include "player/mpv_video_item.h"
+
+#include "player/mpv_controller.h"
+#include "player/mpv_renderer.h"
+
+#include <QGuiApplication>
+
+namespace kivelo {
+
+MpvVideoItem::MpvVideoItem(QQuickItem *parent)
+    : QQuickFramebufferObject(parent), m_controller(std::make_unique<MpvController>()),
+      m_link(std::make_shared<MpvItemLink>(this))
+{
+    MpvController *c = m_controller.get();
+    connect(c, &MpvController::playingChanged, this, &MpvVideoItem::playingChanged);
+    connect(c, &MpvController::pausedChanged, this, &MpvVideoItem::pausedChanged);
+    connect(c, &MpvController::positionChanged, this, &MpvVideoItem::positionChanged);
+    connect(c, &MpvController::durationChanged, this, &MpvVideoItem::durationChanged);
+    connect(c, &MpvController::volumeChanged, this, &MpvVideoItem::volumeChanged);
+    connect(c, &MpvController::mutedChanged, this, &MpvVideoItem::mutedChanged);
+    connect(c, &MpvController::speedChanged, this, &MpvVideoItem::speedChanged);
+    connect(c, &MpvController::bufferingChanged, this, &MpvVideoItem::bufferingChanged);
+    connect(c, &MpvController::bufferingPercentChanged, this,
+            &MpvVideoItem::bufferingPercentChanged);
+    connect(c, &MpvController::tracksChanged, this, &MpvVideoItem::tracksChanged);
+    connect(c, &MpvController::subtitleTextChanged, this, &MpvVideoItem::subtitleTextChanged);
+    connect(c, &MpvController::eofReachedChanged, this, &MpvVideoItem::eofReachedChanged);
+    connect(c, &MpvController::fileLoaded, this, &MpvVideoItem::fileLoaded);
+    connect(c, &MpvController::playbackFailed, this, &MpvVideoItem::playbackFailed);
+
+    // When the system suspends or hides the application, playback pauses and stays paused
+    // when it comes back: the user resumes it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if ((state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) &&
+                    playing())
+                    pause();
+            });
+}
+
+MpvVideoItem::~MpvVideoItem()
+{
+    // Order matters: first nothing from the render side reaches this item any more, then
+    // the controller lets go of the core (which the renderer may still hold until the
+    // scene graph frees it on the render thread).
+    m_link->detach();
+    m_controller.reset();
+}
+
+QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
+{
+    // Render thread, with the GUI thread blocked: reading the controller is safe here.
+    return new MpvRenderer(m_controller->handle(), m_link);
+}
+
+void MpvVideoItem::open(const QString &url, const QStringList &headers)
+{
+    m_controller->open(url, headers);
+}
+
+void MpvVideoItem::play()
+{
+    m_controller->play();
+}
+void MpvVideoItem::pause()
+{
+    m_controller->pause();
+}
+void MpvVideoItem::seekTo(qint64 ms)
+{
+    m_controller->seekTo(ms);
+}
+void MpvVideoItem::setSpeed(double speed)
+{
+    m_controller->setSpeed(speed);
+}
+void MpvVideoItem::setVolume(double volume)
+{
+    m_controller->setVolume(volume);
+}
+void MpvVideoItem::setMuted(bool muted)
+{
+    m_controller->setMuted(muted);
+}
+void MpvVideoItem::setAudioTrack(int id)
+{
+    m_controller->setAudioTrack(id);
+}
+void MpvVideoItem::setSubtitleTrack(int id)
+{
+    m_controller->setSubtitleTrack(id);
+}
+void MpvVideoItem::setAudioTrackAuto()
+{
+    m_controller->setAudioTrackAuto();
+}
+void MpvVideoItem::setSubtitleTrackAuto()
+{
+    m_controller->setSubtitleTrackAuto();
+}
+
+bool MpvVideoItem::playing() const
+{
+    return m_controller->playing();
+}
+bool MpvVideoItem::paused() const
+{
+    return m_controller->paused();
+}
+qint64 MpvVideoItem::position() const
+{
+    return m_controller->position();
+}
+qint64 MpvVideoItem::duration() const
+{
+    return m_controller->duration();
+}
+double MpvVideoItem::volume() const
+{
+    return m_controller->volume();
+}
+bool MpvVideoItem::muted() const
+{
+    return m_controller->muted();
+}
+double MpvVideoItem::speed() const
+{
+    return m_controller->speed();
+}
+bool MpvVideoItem::buffering() const
+{
+    return m_controller->buffering();
+}
+int MpvVideoItem::bufferingPercent() const
+{
+    return m_controller->bufferingPercent();
+}
+QVariantList MpvVideoItem::tracks() const
+{
+    return m_controller->tracks();
+}
+int MpvVideoItem::audioTrack() const
+{
+    return m_controller->audioTrack();
+}
+int MpvVideoItem::subtitleTrack() const
+{
+    return m_controller->subtitleTrack();
+}
+QString MpvVideoItem::subtitleText() const
+{
+    return m_controller->subtitleText();
+}
+bool MpvVideoItem::eofReached() const
+{
+    return m_controller->eofReached();
+}
+
+} // namespace kivelo

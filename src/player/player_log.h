@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace kivelo {
+Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
+}

@@ -1,0 +1,527 @@
+// Plays the sample video through MpvVideoItem in a real Qt Quick window (OpenGL scene
+// graph; under Xvfb, Mesa's software rasteriser) and checks what is drawn and reported.
+#include "player/mpv_controller.h"
+#include "player/mpv_video_item.h"
+#include "support/local_http_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <mpv/client.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace kivelo {
+namespace {
+
+// The item draws through OpenGL, so the scene graph must use it; this runs after the test
+// main has made the QGuiApplication and before any window exists.
+class OpenGlSceneGraph : public ::testing::Environment
+{
+public:
+    void SetUp() override { QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL); }
+};
+[[maybe_unused]] ::testing::Environment *const openGlSceneGraph =
+    ::testing::AddGlobalTestEnvironment(new OpenGlSceneGraph);
+
+constexpr int kTimeoutMs = 10000;
+
+QString sampleVideoPath(const QString &name = QStringLiteral("sample.mp4"))
+{
+    QString dir = qEnvironmentVariable("KIVELO_MEDIA_DIR");
+    if (dir.isEmpty())
+        dir = QStringLiteral(KIVELO_SOURCE_DIR "/.cache/media");
+    return QDir(dir).filePath(name);
+}
+
+QString sampleVideoUrl()
+{
+    return QUrl::fromLocalFile(sampleVideoPath()).toString();
+}
+
+template <typename Predicate> bool waitFor(Predicate predicate, int timeoutMs = kTimeoutMs)
+{
+    return QTest::qWaitFor(predicate, timeoutMs);
+}
+
+// Saves a grabbed frame when KIVELO_PLAYER_SCREENSHOT_DIR is set, for a look by eye.
+void keepScreenshot(const QImage &image, const char *name)
+{
+    const QString dir = qEnvironmentVariable("KIVELO_PLAYER_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(QDir(dir).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
+}
+
+struct FrameStats
+{
+    int litPixels = 0;       // pixels clearly brighter than black
+    int distinctColours = 0; // after reducing each channel to 4 bits
+};
+
+FrameStats statsOf(const QImage &frame)
+{
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    FrameStats stats;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) > 32)
+                ++stats.litPixels;
+            colours.insert(p & 0xf0f0f0);
+        }
+    }
+    stats.distinctColours = int(colours.size());
+    return stats;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size())
+        return left.width() * left.height();
+    int count = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+        const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x) {
+            if (std::abs(qRed(l[x]) - qRed(r[x])) > 24 ||
+                std::abs(qGreen(l[x]) - qGreen(r[x])) > 24 ||
+                std::abs(qBlue(l[x]) - qBlue(r[x])) > 24)
+                ++count;
+        }
+    }
+    return count;
+}
+
+QVariantList tracksOfType(const MpvVideoItem &item, const QString &type)
+{
+    QVariantList result;
+    for (const QVariant &track : item.tracks()) {
+        if (track.toMap().value(QStringLiteral("type")).toString() == type)
+            result.append(track);
+    }
+    return result;
+}
+
+// A 640x360 window whose content is one MpvVideoItem filling it.
+class PlayerWindow
+{
+public:
+    PlayerWindow()
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(640, 360);
+        item = new MpvVideoItem(window->contentItem());
+        // The test machine has no sound device, and mpv drops an audio track whose output
+        // cannot open, which would make the audio track checks depend on timing.
+        mpv_set_property_string(item->controller()->handle().get(), "ao", "null");
+        QQuickItem *content = window->contentItem();
+        item->setSize(content->size());
+        QObject::connect(content, &QQuickItem::widthChanged, item,
+                         [this, content] { item->setWidth(content->width()); });
+        QObject::connect(content, &QQuickItem::heightChanged, item,
+                         [this, content] { item->setHeight(content->height()); });
+    }
+
+    void show()
+    {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    bool waitForPositionPast(qint64 ms) const
+    {
+        return waitFor([this, ms] { return item && item->position() > ms; });
+    }
+
+    std::unique_ptr<QQuickWindow> window;
+    QPointer<MpvVideoItem> item;
+};
+
+class MpvVideoItemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(sampleVideoPath()))
+            << "no sample video at " << sampleVideoPath().toStdString()
+            << "; run scripts/make-sample-media";
+    }
+
+    // Shows the window, opens the sample and waits until it plays past `ms`.
+    void playSamplePast(qint64 ms)
+    {
+        player.show();
+        player.item->open(sampleVideoUrl(), {});
+        ASSERT_TRUE(player.waitForPositionPast(ms)) << "position " << player.item->position();
+    }
+
+    PlayerWindow player;
+};
+
+TEST_F(MpvVideoItemTest, DrawsMovingVideoFrames)
+{
+    playSamplePast(1100);
+    EXPECT_TRUE(player.item->playing());
+    EXPECT_FALSE(player.item->buffering());
+    EXPECT_EQ(player.item->duration(), 60000);
+
+    const QImage first = player.window->grabWindow();
+    keepScreenshot(first, "kivelo_player_frame_1");
+    ASSERT_EQ(first.size(), QSize(640, 360));
+    const FrameStats stats = statsOf(first);
+    // testsrc2 fills the frame with colour bars, gradients and a moving pattern.
+    EXPECT_GT(stats.litPixels, 640 * 360 / 2) << "the frame is mostly black";
+    EXPECT_GE(stats.distinctColours, 16);
+
+    const qint64 firstPosition = player.item->position();
+    ASSERT_TRUE(player.waitForPositionPast(firstPosition + 600));
+    const QImage second = player.window->grabWindow();
+    keepScreenshot(second, "kivelo_player_frame_2");
+    EXPECT_GT(differingPixels(first, second), 500) << "the picture did not move";
+}
+
+// The same streams in MP4 and Matroska; only Matroska carries the track title through
+// Debian's ffmpeg (its MP4 reader drops it), so only there is "Commentary" expected.
+struct TrackCase
+{
+    const char *file;
+    bool titled;
+};
+
+class MpvVideoItemTracksTest : public MpvVideoItemTest,
+                               public ::testing::WithParamInterface<TrackCase>
+{
+};
+
+TEST_P(MpvVideoItemTracksTest, ReportsTheTracksOfTheFileAndSelectsThem)
+{
+    const QString path = sampleVideoPath(QString::fromUtf8(GetParam().file));
+    ASSERT_TRUE(QFileInfo::exists(path)) << "run scripts/make-sample-media";
+    player.show();
+    player.item->open(QUrl::fromLocalFile(path).toString(), {});
+    ASSERT_TRUE(waitFor([this] { return tracksOfType(*player.item, "sub").size() == 2; }));
+
+    const QVariantList audio = tracksOfType(*player.item, QStringLiteral("audio"));
+    ASSERT_EQ(audio.size(), 2);
+    QStringList languages;
+    QStringList titles;
+    for (const QVariant &track : audio) {
+        languages << track.toMap().value(QStringLiteral("lang")).toString();
+        titles << track.toMap().value(QStringLiteral("title")).toString();
+    }
+    EXPECT_EQ(languages, (QStringList{"eng", "fra"}));
+    if (GetParam().titled) {
+        EXPECT_EQ(titles, (QStringList{"", "Commentary"}));
+    }
+    EXPECT_EQ(tracksOfType(*player.item, QStringLiteral("video")).size(), 1);
+    // The engine picks the default track itself.
+    EXPECT_TRUE(waitFor([this] { return player.item->audioTrack() == 1; }));
+
+    const int second = audio.at(1).toMap().value(QStringLiteral("id")).toInt();
+    player.item->setAudioTrack(second);
+    EXPECT_TRUE(waitFor([&] { return player.item->audioTrack() == second; }));
+
+    const int plainSubtitle = tracksOfType(*player.item, "sub").at(1).toMap()["id"].toInt();
+    player.item->setSubtitleTrack(plainSubtitle);
+    EXPECT_TRUE(waitFor([&] { return player.item->subtitleTrack() == plainSubtitle; }));
+
+    // 0 and -1 both turn a kind of track off.
+    player.item->setSubtitleTrack(-1);
+    EXPECT_TRUE(waitFor([&] { return player.item->subtitleTrack() == 0; }));
+    player.item->setAudioTrack(0);
+    EXPECT_TRUE(waitFor([&] { return player.item->audioTrack() == 0; }));
+    player.item->setAudioTrackAuto();
+    EXPECT_TRUE(waitFor([&] { return player.item->audioTrack() != 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, MpvVideoItemTracksTest,
+                         ::testing::Values(TrackCase{"sample.mp4", false},
+                                           TrackCase{"sample.mkv", true}),
+                         [](const ::testing::TestParamInfo<TrackCase> &info) {
+                             return info.param.titled ? "Matroska" : "Mp4";
+                         });
+
+TEST_F(MpvVideoItemTest, PauseHoldsThePositionAndSeekMovesIt)
+{
+    playSamplePast(300);
+    QSignalSpy playingChanges(player.item, &MpvVideoItem::playingChanged);
+
+    player.item->pause();
+    ASSERT_TRUE(waitFor([this] { return !player.item->playing(); }));
+    EXPECT_TRUE(player.item->paused());
+    EXPECT_EQ(playingChanges.count(), 1);
+    const qint64 held = player.item->position();
+    QTest::qWait(500);
+    EXPECT_EQ(player.item->position(), held);
+
+    player.item->seekTo(20000);
+    ASSERT_TRUE(waitFor([this] { return std::abs(player.item->position() - 20000) < 100; }))
+        << "position " << player.item->position();
+    EXPECT_FALSE(player.item->playing());
+
+    player.item->play();
+    ASSERT_TRUE(player.waitForPositionPast(20200));
+    EXPECT_TRUE(player.item->playing());
+}
+
+TEST_F(MpvVideoItemTest, PausesWhenTheSystemSuspendsTheApplication)
+{
+    playSamplePast(200);
+    // What the platform reports when the system suspends the application (the state
+    // itself cannot be set from outside Qt).
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationSuspended);
+    ASSERT_TRUE(waitFor([this] { return !player.item->playing(); }));
+    EXPECT_TRUE(player.item->paused());
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(300);
+    EXPECT_TRUE(player.item->paused()) << "resumed by itself";
+}
+
+TEST_F(MpvVideoItemTest, SeekMadeWhileOpeningIsAppliedOnceLoaded)
+{
+    player.show();
+    player.item->open(sampleVideoUrl(), {});
+    player.item->seekTo(30000);
+    ASSERT_TRUE(player.waitForPositionPast(30000)) << "position " << player.item->position();
+    EXPECT_LT(player.item->position(), 35000);
+}
+
+TEST_F(MpvVideoItemTest, ReportsSubtitleTextWithoutDrawingIt)
+{
+    playSamplePast(0);
+    player.item->pause();
+    player.item->seekTo(2000); // the first subtitle shows from 1 s to 5 s
+    player.item->setSubtitleTrack(1);
+    ASSERT_TRUE(waitFor([this] {
+        return player.item->subtitleText() == QStringLiteral("Welcome to Kivelo.");
+    })) << player.item->subtitleText().toStdString();
+    QTest::qWait(200); // let the last frame settle
+    const QImage withSubtitle = player.window->grabWindow();
+    keepScreenshot(withSubtitle, "kivelo_player_subtitle_selected");
+
+    player.item->setSubtitleTrack(0);
+    ASSERT_TRUE(waitFor([this] { return player.item->subtitleText().isEmpty(); }));
+    QTest::qWait(200);
+    const QImage withoutSubtitle = player.window->grabWindow();
+
+    // The same paused frame either way: the engine drew no subtitle into the video.
+    EXPECT_LT(differingPixels(withSubtitle, withoutSubtitle), 50);
+    EXPECT_GT(statsOf(withSubtitle).litPixels, 640 * 360 / 2);
+}
+
+TEST_F(MpvVideoItemTest, OpenWaitsUntilTheItemIsFirstDrawn)
+{
+    // Loading a file before the render context exists would leave mpv without a video
+    // output: the open is held back until the window first draws the item.
+    player.item->open(sampleVideoUrl(), {});
+    QTest::qWait(400);
+    EXPECT_EQ(player.item->duration(), 0);
+    EXPECT_TRUE(player.item->tracks().isEmpty());
+    EXPECT_FALSE(player.item->playing());
+    EXPECT_TRUE(player.item->buffering());
+
+    player.show();
+    ASSERT_TRUE(player.waitForPositionPast(200));
+    EXPECT_TRUE(player.item->playing());
+    EXPECT_GT(statsOf(player.window->grabWindow()).litPixels, 640 * 360 / 2);
+}
+
+TEST_F(MpvVideoItemTest, DrawsAgainAfterTheWindowReleasedItsGraphics)
+{
+    // A window that lets its scene graph go when hidden frees the render context; video
+    // must come back in the next one.
+    player.window->setPersistentSceneGraph(false);
+    player.window->setPersistentGraphics(false);
+    playSamplePast(200);
+    const std::weak_ptr<mpv_handle> core = player.item->controller()->handle();
+
+    player.window->hide();
+    if (!waitFor([this] { return !player.item->controller()->isRendererReady(); }, 1500))
+        GTEST_SKIP() << "this render loop keeps the scene graph of a hidden window";
+    EXPECT_FALSE(core.expired());
+
+    player.show();
+    ASSERT_TRUE(waitFor([this] { return player.item->controller()->isRendererReady(); }));
+    const qint64 shownAt = player.item->position();
+    ASSERT_TRUE(player.waitForPositionPast(shownAt + 300));
+    const QImage frame = player.window->grabWindow();
+    keepScreenshot(frame, "kivelo_player_after_release");
+    EXPECT_GT(statsOf(frame).litPixels, 640 * 360 / 2);
+}
+
+TEST_F(MpvVideoItemTest, OpeningAnotherFileReplacesTheFirst)
+{
+    playSamplePast(200);
+    QSignalSpy loaded(player.item, &MpvVideoItem::fileLoaded);
+    player.item->open(sampleVideoPath(), {});
+    player.item->seekTo(40000);
+    ASSERT_TRUE(player.waitForPositionPast(40000));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_TRUE(player.item->playing());
+}
+
+TEST_F(MpvVideoItemTest, ReportsAFileThatCannotBeOpened)
+{
+    player.show();
+    QSignalSpy failed(player.item, &MpvVideoItem::playbackFailed);
+
+    const QString missing = QDir::temp().filePath(QStringLiteral("kivelo-no-such-video.mp4"));
+    player.item->open(QUrl::fromLocalFile(missing).toString(), {});
+    ASSERT_TRUE(waitFor([&] { return failed.count() == 1; }));
+    EXPECT_TRUE(waitFor([this] { return !player.item->buffering(); }));
+    EXPECT_FALSE(player.item->playing());
+
+    // Engine protocols are refused before they reach mpv.
+    player.item->open(QStringLiteral("av://lavfi:testsrc2"), {});
+    EXPECT_EQ(failed.count(), 2);
+    QTest::qWait(300);
+    EXPECT_EQ(player.item->duration(), 0);
+    EXPECT_FALSE(player.item->buffering());
+}
+
+TEST_F(MpvVideoItemTest, SpeedAndVolumeFollowTheEngine)
+{
+    playSamplePast(100);
+    player.item->setSpeed(1.5);
+    player.item->setVolume(40);
+    EXPECT_TRUE(waitFor([this] { return player.item->speed() == 1.5; }));
+    EXPECT_TRUE(waitFor([this] { return player.item->volume() == 40.0; }));
+
+    // Out of range: speed is left alone, volume clamped to the normal level.
+    player.item->setSpeed(0);
+    player.item->setSpeed(-2);
+    player.item->setVolume(250);
+    EXPECT_TRUE(waitFor([this] { return player.item->volume() == 100.0; }));
+    EXPECT_EQ(player.item->speed(), 1.5);
+}
+
+TEST_F(MpvVideoItemTest, SendsTheRequestHeadersWithEveryRequest)
+{
+    QFile file(sampleVideoPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray body = file.readAll();
+
+    std::mutex mutex;
+    std::vector<httplib::Headers> requests;
+    test::LocalHttpServer server;
+    server.server().Get(
+        "/stream/sample.mp4", [&](const httplib::Request &request, httplib::Response &response) {
+            {
+                const std::lock_guard lock(mutex);
+                requests.push_back(request.headers);
+            }
+            response.set_content(body.constData(), std::size_t(body.size()), "video/mp4");
+        });
+    server.start();
+
+    const std::string userAgent =
+        "Mozilla/5.0 (Linux; Android 13) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/122.0.0.0 Mobile Safari/537.36";
+    {
+        PlayerWindow streaming;
+        streaming.show();
+        streaming.item->open(server.origin() + QStringLiteral("/stream/sample.mp4"),
+                             {QStringLiteral("User-Agent: ") + QString::fromStdString(userAgent),
+                              QStringLiteral("Accept: */*"),
+                              QStringLiteral("Connection: keep-alive"),
+                              QStringLiteral("X-Evil: a\r\nX-Injected: yes")});
+        ASSERT_TRUE(streaming.waitForPositionPast(300));
+        EXPECT_EQ(streaming.item->duration(), 60000);
+    }
+
+    const std::lock_guard lock(mutex);
+    ASSERT_FALSE(requests.empty());
+    for (const httplib::Headers &headers : requests) {
+        ASSERT_EQ(headers.count("User-Agent"), 1u);
+        EXPECT_EQ(headers.find("User-Agent")->second, userAgent);
+        ASSERT_EQ(headers.count("Accept"), 1u);
+        EXPECT_EQ(headers.find("Accept")->second, "*/*");
+        ASSERT_EQ(headers.count("Connection"), 1u);
+        EXPECT_EQ(headers.find("Connection")->second, "keep-alive");
+        EXPECT_EQ(headers.count("X-Injected"), 0u);
+        EXPECT_EQ(headers.count("X-Evil"), 0u);
+    }
+}
+
+// Tearing down in the orders a screen can be closed must neither crash nor hang, and the
+// mpv core must be gone afterwards (no playback left running behind the screen).
+enum class Teardown { ItemFirst, WindowWithItem, ItemBeforeFirstFrame };
+
+class MpvVideoItemTeardownTest : public ::testing::TestWithParam<Teardown>
+{
+};
+
+TEST_P(MpvVideoItemTeardownTest, DestroysCleanlyWhilePlaying)
+{
+    ASSERT_TRUE(QFileInfo::exists(sampleVideoPath()));
+    PlayerWindow player;
+    if (GetParam() != Teardown::ItemBeforeFirstFrame) {
+        player.show();
+        player.item->open(sampleVideoUrl(), {});
+        ASSERT_TRUE(player.waitForPositionPast(300));
+    } else {
+        player.item->open(sampleVideoUrl(), {});
+    }
+    const std::weak_ptr<mpv_handle> core = player.item->controller()->handle();
+    ASSERT_FALSE(core.expired());
+
+    switch (GetParam()) {
+    case Teardown::ItemFirst:
+        delete player.item;
+        // The renderer goes on the render thread at the next frame; draw a few.
+        for (int i = 0; i < 5; ++i) {
+            player.window->update();
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(player.item.isNull());
+        EXPECT_TRUE(core.expired()) << "the renderer still holds the core";
+        player.window.reset();
+        break;
+    case Teardown::WindowWithItem:
+        player.window.reset();
+        EXPECT_TRUE(player.item.isNull());
+        break;
+    case Teardown::ItemBeforeFirstFrame:
+        delete player.item;
+        player.window.reset();
+        break;
+    }
+    EXPECT_TRUE(core.expired());
+    // Queued calls from mpv or the render thread must find nothing left to touch.
+    QTest::qWait(100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MpvVideoItemTeardownTest,
+                         ::testing::Values(Teardown::ItemFirst, Teardown::WindowWithItem,
+                                           Teardown::ItemBeforeFirstFrame),
+                         [](const ::testing::TestParamInfo<Teardown> &info) {
+                             switch (info.param) {
+                             case Teardown::ItemFirst:
+                                 return "ItemFirst";
+                             case Teardown::WindowWithItem:
+                                 return "WindowWithItem";
+                             case Teardown::ItemBeforeFirstFrame:
+                                 return "ItemBeforeFirstFrame";
+                             }
+                             return "Unknown";
+                         });
+
+} // namespace
+} // namespace kivelo

@@ -235,7 +235,8 @@ void MpvController::drainEvents()
         const mpv_event *event = mpv_wait_event(m_mpv.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
-        // A listener may delete the item (and this) from a signal emitted here.
+        // Listeners delete the item with deleteLater(); should one delete it at once, the
+        // loop at least stops before touching the next event.
         handleEvent(*event);
     }
 }

@@ -19,6 +19,7 @@ class MpvItemLink;
 /// Everything here runs on the GUI thread and never waits for the engine: requests are
 /// sent asynchronously and the properties are the engine's last reported values, so a
 /// value written (volume, speed) reads back once the engine has applied it.
+/// From a handler of its own signals, delete it with deleteLater(), not at once.
 /// When the system suspends or hides the application while it plays, it pauses (and does
 /// not resume by itself). Requires the OpenGL scene graph (QQuickWindow::setGraphicsApi(OpenGL)
 /// before the first window).

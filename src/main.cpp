@@ -39,6 +39,8 @@ int main(int argc, char *argv[])
     kivelo::NetworkImageCacheFactory imageCache;
     QQmlApplicationEngine engine;
     engine.setNetworkAccessManagerFactory(&imageCache);
+    // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "kivelo: the application window could not be created\n");

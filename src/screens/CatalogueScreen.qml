@@ -80,7 +80,8 @@ Page {
                     sourceSize.width: 108
                 }
                 RecentlyAddedBadge {
-                    visible: RecentlyAddedRule.isRecentlyAdded(row.createdAt, row.keyId)
+                    // Kept in the layout either way so names line up.
+                    opacity: RecentlyAddedRule.isRecentlyAdded(row.createdAt, row.keyId) ? 1 : 0
                     Layout.preferredWidth: 110
                     cornerRadius: 6
                 }

@@ -25,6 +25,7 @@ Page {
             id: identityField
             objectName: "identityField"
             Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
             hint: "Email or username"
             focus: true
             onTextChanged: controller.identity = text
@@ -34,6 +35,7 @@ Page {
             id: passwordField
             objectName: "passwordField"
             Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
             hint: "Password"
             echoMode: TextInput.Password
             passwordCharacter: "•"

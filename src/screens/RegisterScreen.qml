@@ -25,6 +25,7 @@ Page {
             id: usernameField
             objectName: "usernameField"
             Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
             hint: "Username"
             onTextChanged: controller.username = text
             onAccepted: emailField.forceActiveFocus()
@@ -33,6 +34,7 @@ Page {
             id: emailField
             objectName: "emailField"
             Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
             hint: "Email"
             inputMethodHints: Qt.ImhEmailCharactersOnly
             onTextChanged: controller.email = text
@@ -42,6 +44,7 @@ Page {
             id: passwordField
             objectName: "passwordField"
             Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
             hint: "Password"
             echoMode: TextInput.Password
             passwordCharacter: "•"
@@ -57,6 +60,7 @@ Page {
                 objectName: "firstNameField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                fill: AppTheme.textFieldFillOnCard
                 hint: "First name"
                 onTextChanged: controller.firstName = text
                 onAccepted: lastNameField.forceActiveFocus()
@@ -66,6 +70,7 @@ Page {
                 objectName: "lastNameField"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                fill: AppTheme.textFieldFillOnCard
                 hint: "Last name"
                 onTextChanged: controller.lastName = text
                 onAccepted: controller.submit()

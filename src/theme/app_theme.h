@@ -49,6 +49,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor chipLabelColor MEMBER chipLabelColor CONSTANT)
 
     Q_PROPERTY(QColor textFieldFill MEMBER textFieldFill CONSTANT)
+    /// Fields on a card: the card is the same colour as a field's usual fill.
+    Q_PROPERTY(QColor textFieldFillOnCard MEMBER textFieldFillOnCard CONSTANT)
     Q_PROPERTY(int textFieldRadius MEMBER textFieldRadius CONSTANT)
     Q_PROPERTY(int textFieldPaddingHorizontal MEMBER textFieldPaddingHorizontal CONSTANT)
     Q_PROPERTY(int textFieldPaddingVertical MEMBER textFieldPaddingVertical CONSTANT)
@@ -122,6 +124,7 @@ public:
     const QColor chipLabelColor{0xFFF3F1ECu};
 
     const QColor textFieldFill{0xFF171A21u};
+    const QColor textFieldFillOnCard{0xFF20252Eu};
     const int textFieldRadius = 16;
     const int textFieldPaddingHorizontal = 14;
     const int textFieldPaddingVertical = 12;

@@ -7,6 +7,7 @@ import Kivelo
 TextField {
     id: field
     property string hint
+    property color fill: AppTheme.textFieldFill
 
     placeholderText: hint
     placeholderTextColor: AppTheme.mutedText
@@ -25,8 +26,7 @@ TextField {
 
     background: Rectangle {
         radius: AppTheme.textFieldRadius
-        color: field.hovered && !field.activeFocus ? Qt.lighter(AppTheme.textFieldFill, 1.18)
-                                                    : AppTheme.textFieldFill
+        color: field.hovered && !field.activeFocus ? Qt.lighter(field.fill, 1.15) : field.fill
         // No outline at rest; a thin accent line shows where typing goes.
         border.width: field.activeFocus ? 1 : 0
         border.color: AppTheme.primary

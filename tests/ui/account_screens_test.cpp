@@ -200,6 +200,7 @@ TEST_F(AccountTest, TheServersMessageIsShownAndTheFormStaysFilled)
     EXPECT_EQ(text(app->need(QStringLiteral("identityField"))), kUser);
     EXPECT_EQ(text(app->need(QStringLiteral("passwordField"))), QStringLiteral("wrong"));
     EXPECT_TRUE(app->need(QStringLiteral("loginButton"))->isEnabled()) << "busy flag cleared";
+    QTest::qWait(400);
     saveShot(app->window(), QStringLiteral("sign_in_error"));
 }
 
@@ -252,6 +253,7 @@ TEST_F(AccountTest, ASecondPressWhileBusySendsNothing)
     app->click(QStringLiteral("loginButton"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !app->need(QStringLiteral("loginButton"))->isEnabled(); }, 2000));
+    QTest::qWait(350); // the label and the spinner cross-fade
     saveShot(app->window(), QStringLiteral("sign_in_busy"));
     app->click(QStringLiteral("loginButton"));
     app->pressKey(Qt::Key_Return); // the password field's submit key

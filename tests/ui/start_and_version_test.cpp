@@ -25,12 +25,34 @@ QString labelText(QQuickItem *item) { return item ? item->property("text").toStr
 TEST_F(StartTest, WithoutARememberedSessionTheSignInScreenOpens)
 {
     AppRun app;
-    saveShot(app.window(), QStringLiteral("splash"));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
     EXPECT_EQ(app.depth(), 1) << "the splash cannot be returned to";
     // Moving on starts a catalogue sync, so the catalogue host was asked.
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return world().server->requestCount("/catalogue/data.json") > 0; }, 5000));
+}
+
+TEST_F(StartTest, TheSplashFadesInTheLogoAndTheWelcome)
+{
+    // A slow version answer keeps the splash up for its wait of about 2 s.
+    world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::slow(4000));
+    AppRun app;
+    ASSERT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
+    QQuickItem *logo = app.need(QStringLiteral("splashLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->width(), 190);
+    QTest::qWait(1000); // the 900 ms fade-in ends
+    EXPECT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
+    QQuickItem *welcome = app.need(QStringLiteral("welcomeText"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->parentItem()->opacity(), 1.0);
+    QStringList texts;
+    for (QQuickItem *label : welcome->childItems())
+        texts << labelText(label);
+    EXPECT_EQ(texts, QStringList({"Welcome to Kivelo", "Your private cinema, ready anytime."}));
+    EXPECT_NE(app.find(QStringLiteral("splashProgress")), nullptr);
+    saveShot(app.window(), QStringLiteral("splash"));
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
 }
 
 TEST_F(StartTest, ARememberedSessionOpensTheHomeShell)

@@ -145,6 +145,17 @@ TEST_F(AccountsTest, UsersFileHoldsSaltedDigestsOnly)
               true);
 }
 
+TEST_F(AccountsTest, WithoutDataFolderUsersLiveInMemory)
+{
+    auto options = makeOptions();
+    options.dataDir.clear();
+    startServer(std::move(options));
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+    EXPECT_EQ(post(kLogin, {{"identity", "alice"}, {"password", "  looking glass "}}).at("success"),
+              true);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("users.json")));
+}
+
 TEST_F(AccountsTest, VersionAnswerFollowsOptionsAndControls)
 {
     auto version = [this] {

@@ -7,6 +7,10 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CMake's discovery right after the build) needs no
+    // application object, and a GUI one would need a display.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
 #ifdef KIVELO_TEST_GUI
     QGuiApplication app(argc, argv);
 #else

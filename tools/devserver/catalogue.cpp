@@ -550,7 +550,7 @@ nlohmann::json sampleCatalogue(std::int64_t nowMs)
         };
         if (t.tv) {
             // Season keys as the episode database knows them: the title key
-            // itself, a "brisvane-" key, a plain slug, or none.
+            // itself, a "brisvane-" key, or a plain key of its own.
             switch (showOrdinal++ % 4) {
             case 0:
                 title["newseason"] = key;
@@ -562,6 +562,7 @@ nlohmann::json sampleCatalogue(std::int64_t nowMs)
                 title["newseason"] = slug;
                 break;
             default:
+                title["newseason"] = slug + "-seasons";
                 break;
             }
         }

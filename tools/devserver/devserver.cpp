@@ -302,8 +302,8 @@ struct DevServer::State
         : options(std::move(o)), startedMs(nowMillis()), versionAnswer(options.versionAnswer),
           artwork(options.dataDir.empty() ? std::string()
                                           : (fs::path(options.dataDir) / "images").string()),
-          accounts(
-              (fs::path(options.dataDir.empty() ? "." : options.dataDir) / "users.json").string())
+          accounts(options.dataDir.empty() ? std::string()
+                                           : (fs::path(options.dataDir) / "users.json").string())
     {
         if (options.titles > 0) {
             // Parsed only when something needs the document itself, so a large

@@ -104,6 +104,21 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)
     response.status = status.toInt();
     response.contentType = reply->rawHeader("Content-Type");
     response.body = reply->readAll();
+
+    // Qt sometimes finishes a reply as complete when the connection drops
+    // while the body is being read. A body shorter than its announced length
+    // is a failure, not an answer. (When Qt unpacks a compressed body it
+    // drops the Content-Length header, so only unaltered bodies are checked.
+    // A chunked body has no announced length and cannot be checked here; a
+    // cut-off JSON document still fails to parse.)
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const int code = response.status;
+    const bool mayHaveBody = code >= 200 && code != 204 && code != 304;
+    if (mayHaveBody && announced.isValid() && announced.toLongLong() != response.body.size()) {
+        qCDebug(lcNet) << "short body:" << url.toString(QUrl::RemoveQuery) << response.body.size()
+                       << "of" << announced.toLongLong() << "bytes";
+        throw NetworkError(QStringLiteral("Connection closed before the whole answer arrived"));
+    }
     qCDebug(lcNet) << "answer" << response.status << url.toString(QUrl::RemoveQuery)
                    << response.body.size() << "bytes";
     co_return response;

@@ -50,19 +50,19 @@ bool isStatusError(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::NoError:
-    case QNetworkReply::ProtocolInvalidOperationError: // 400, 418
-    case QNetworkReply::AuthenticationRequiredError:   // 401
-    case QNetworkReply::ContentAccessDenied:           // 403
-    case QNetworkReply::ContentNotFoundError:          // 404
+    case QNetworkReply::ProtocolInvalidOperationError:     // 400, 418
+    case QNetworkReply::AuthenticationRequiredError:       // 401
+    case QNetworkReply::ContentAccessDenied:               // 403
+    case QNetworkReply::ContentNotFoundError:              // 404
     case QNetworkReply::ContentOperationNotPermittedError: // 405
     case QNetworkReply::ProxyAuthenticationRequiredError:  // 407
-    case QNetworkReply::ContentConflictError:          // 409
-    case QNetworkReply::ContentGoneError:              // 410
-    case QNetworkReply::UnknownContentError:           // other 4xx
-    case QNetworkReply::InternalServerError:           // 500
-    case QNetworkReply::OperationNotImplementedError:  // 501
-    case QNetworkReply::ServiceUnavailableError:       // 503
-    case QNetworkReply::UnknownServerError:            // other 5xx
+    case QNetworkReply::ContentConflictError:              // 409
+    case QNetworkReply::ContentGoneError:                  // 410
+    case QNetworkReply::UnknownContentError:               // other 4xx
+    case QNetworkReply::InternalServerError:               // 500
+    case QNetworkReply::OperationNotImplementedError:      // 501
+    case QNetworkReply::ServiceUnavailableError:           // 503
+    case QNetworkReply::UnknownServerError:                // other 5xx
         return true;
     default:
         return false;
@@ -74,7 +74,8 @@ bool isStatusError(QNetworkReply::NetworkError error)
 QString withoutQuery(QString text, const QUrl &url)
 {
     const QUrl::FormattingOptions bare = QUrl::RemoveQuery | QUrl::RemoveUserInfo;
-    for (const QString &full : {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded)}) {
+    for (const QString &full :
+         {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded)}) {
         if (!full.isEmpty())
             text.replace(full, url.toString(bare));
     }
@@ -85,7 +86,8 @@ void checkScheme(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
-        throw NetworkError(QStringLiteral("Not an HTTP address: ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        throw NetworkError(QStringLiteral("Not an HTTP address: ") +
+                           url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
 }
 
 QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)

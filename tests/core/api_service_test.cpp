@@ -37,8 +37,7 @@ protected:
         return result;
     }
     /// Runs `fetch` and gives the message of the error it throws, or nothing.
-    template<typename Fetch>
-    std::optional<QString> errorOf(Fetch fetch)
+    template <typename Fetch> std::optional<QString> errorOf(Fetch fetch)
     {
         try {
             waitForTask(fetch());
@@ -96,8 +95,7 @@ TEST_F(ApiServiceTest, FetchMoviesDocumentShapes)
         {R"({})", QStringList{}},
         {R"({"data": null})", QStringList{}},
         {R"({"other": 1})", QStringList{}},
-        {R"({"data": [{"moviename": "B"}, {"moviename": "A"}, {}]})",
-         QStringList{"B", "A", ""}},
+        {R"({"data": [{"moviename": "B"}, {"moviename": "A"}, {}]})", QStringList{"B", "A", ""}},
         {R"([])", std::nullopt},
         {R"([{"moviename": "A"}])", std::nullopt},
         {R"(null)", std::nullopt},
@@ -234,7 +232,9 @@ TEST_F(ApiServiceTest, FetchMoviesBodyCharsets)
         EXPECT_EQ(movies.first().name, c.expected);
     }
     // Bytes that are not UTF-8 in a body announced (or defaulted) as UTF-8.
-    server.answer(kCataloguePath, {200, R"({"data": [{"moviename": "Caf)" "\xE9" R"("}]})"});
+    server.answer(kCataloguePath, {200, R"({"data": [{"moviename": "Caf)"
+                                        "\xE9"
+                                        R"("}]})"});
     EXPECT_THROW(waitForTask(api.fetchMovies()), FormatError);
 }
 
@@ -512,20 +512,27 @@ TEST_F(ApiServiceTest, IdsAndKeysStayOnePathSegment)
         Fetch fetch;
         std::string before, after;
     } operations[] = {
-        {"cast of a movie", [](const ApiService &a, const QString &id) { waitForTask(a.fetchCast(id, false)); },
+        {"cast of a movie",
+         [](const ApiService &a, const QString &id) { waitForTask(a.fetchCast(id, false)); },
          "/tmdb/3/movie/", "/credits?api_key=" + kKey},
-        {"cast of a show", [](const ApiService &a, const QString &id) { waitForTask(a.fetchCast(id, true)); },
+        {"cast of a show",
+         [](const ApiService &a, const QString &id) { waitForTask(a.fetchCast(id, true)); },
          "/tmdb/3/tv/", "/credits?api_key=" + kKey},
-        {"TMDB seasons", [](const ApiService &a, const QString &id) { waitForTask(a.fetchTvSeasons(id)); },
+        {"TMDB seasons",
+         [](const ApiService &a, const QString &id) { waitForTask(a.fetchTvSeasons(id)); },
          "/tmdb/3/tv/", "?api_key=" + kKey},
         {"TMDB episodes",
          [](const ApiService &a, const QString &id) { waitForTask(a.fetchTvEpisodes(id, -1)); },
          "/tmdb/3/tv/", "/season/-1?api_key=" + kKey},
         {"episode database seasons",
-         [](const ApiService &a, const QString &key) { waitForTask(a.fetchTvSeasonsFromFirebase(key)); },
+         [](const ApiService &a, const QString &key) {
+             waitForTask(a.fetchTvSeasonsFromFirebase(key));
+         },
          "/episodes/Data/", "/seasons.json"},
         {"episode database episodes",
-         [](const ApiService &a, const QString &key) { waitForTask(a.fetchTvEpisodesFromFirebase(key, 12)); },
+         [](const ApiService &a, const QString &key) {
+             waitForTask(a.fetchTvEpisodesFromFirebase(key, 12));
+         },
          "/episodes/Data/", "/seasons/12/episodes.json"},
     };
     const struct
@@ -554,7 +561,8 @@ TEST_F(ApiServiceTest, IdsAndKeysStayOnePathSegment)
             const ApiService service(Endpoints::forDevserver(fresh.origin()));
             op.fetch(service, id.id);
             if (id.segment)
-                EXPECT_EQ(fresh.targets(), std::vector<std::string>{op.before + *id.segment + op.after});
+                EXPECT_EQ(fresh.targets(),
+                          std::vector<std::string>{op.before + *id.segment + op.after});
             else
                 EXPECT_TRUE(fresh.targets().empty());
         }

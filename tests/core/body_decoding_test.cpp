@@ -1,6 +1,6 @@
-#include "support/qt_printers.h"
 #include "services/body_decoding.h"
 #include "services/errors.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,7 +69,8 @@ TEST(BodyDecoding, TextAndJsonInEachCharset)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.contentType);
         const QByteArray body = jsonName(c.name);
-        EXPECT_EQ(decodeBodyText(body, c.contentType), QStringLiteral(R"({"name":")") + c.expected + QStringLiteral(R"("})"));
+        EXPECT_EQ(decodeBodyText(body, c.contentType),
+                  QStringLiteral(R"({"name":")") + c.expected + QStringLiteral(R"("})"));
         const nlohmann::json parsed = parseJsonBody(body, c.contentType);
         EXPECT_EQ(QString::fromStdString(parsed.at("name").get<std::string>()), c.expected);
     }
@@ -86,7 +87,8 @@ TEST(BodyDecoding, Utf16BodyWithByteOrderMark)
 
 TEST(BodyDecoding, ByteOrderMarkBeforeUtf8Json)
 {
-    const nlohmann::json parsed = parseJsonBody(QByteArray("\xEF\xBB\xBF{\"a\":1}"), "application/json");
+    const nlohmann::json parsed =
+        parseJsonBody(QByteArray("\xEF\xBB\xBF{\"a\":1}"), "application/json");
     EXPECT_EQ(parsed.at("a"), 1);
 }
 
@@ -131,7 +133,8 @@ TEST(BodyDecoding, NestingIsBounded)
 
 TEST(BodyDecoding, NumberKindsAreKept)
 {
-    const nlohmann::json parsed = parseJsonUtf8(R"({"i": 2021, "f": 2021.0, "u": 18446744073709551615})");
+    const nlohmann::json parsed =
+        parseJsonUtf8(R"({"i": 2021, "f": 2021.0, "u": 18446744073709551615})");
     EXPECT_TRUE(parsed.at("i").is_number_integer());
     EXPECT_TRUE(parsed.at("f").is_number_float());
     EXPECT_TRUE(parsed.at("u").is_number_unsigned());

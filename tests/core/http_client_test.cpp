@@ -1,9 +1,9 @@
-#include "support/qt_printers.h"
 #include "canned_server.h"
 #include "raw_server.h"
 #include "services/errors.h"
-#include "support/wait_for.h"
 #include "services/http_client.h"
+#include "support/qt_printers.h"
+#include "support/wait_for.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -42,8 +42,8 @@ quint16 closedPort()
 bool isStandardHeader(const std::string &name)
 {
     static const std::set<std::string> standard{
-        "host",        "connection",  "accept-encoding", "accept-language", "user-agent",
-        "content-length", "remote_addr", "remote_port", "local_addr", "local_port"};
+        "host",           "connection",  "accept-encoding", "accept-language", "user-agent",
+        "content-length", "remote_addr", "remote_port",     "local_addr",      "local_port"};
     std::string lower;
     for (const char c : name)
         lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
@@ -55,8 +55,8 @@ bool isStandardHeader(const std::string &name)
 TEST(HttpClient, AnyStatusIsAnAnswerWithItsBody)
 {
     CannedServer server;
-    for (const int status : {200, 201, 204, 400, 401, 403, 404, 405, 409, 410, 418, 429, 500, 501,
-                             502, 503, 599}) {
+    for (const int status :
+         {200, 201, 204, 400, 401, 403, 404, 405, 409, 410, 418, 429, 500, 501, 502, 503, 599}) {
         SCOPED_TRACE(status);
         const std::string body = status == 204 ? "" : "answer " + std::to_string(status);
         server.answer({status, body, "text/plain; charset=utf-8"});

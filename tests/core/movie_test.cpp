@@ -1,6 +1,6 @@
+#include "models/movie.h"
 #include "record_printers.h"
 #include "support/qt_printers.h"
-#include "models/movie.h"
 
 #include <QMetaProperty>
 #include <QVariant>
@@ -55,9 +55,9 @@ TEST(MovieKeyTimestamp, Cases)
         const char *key;
         qint64 millis;
     } cases[] = {
-        {"movie1700000000", 1'700'000'000'000},      // 10 digits: seconds
-        {"movie1700000000123", 1'700'000'000'123},   // 13 digits: milliseconds
-        {"movie", 0},                                 // no trailing digit
+        {"movie1700000000", 1'700'000'000'000},    // 10 digits: seconds
+        {"movie1700000000123", 1'700'000'000'123}, // 13 digits: milliseconds
+        {"movie", 0},                              // no trailing digit
         {"", 0},
         {"movie000", 0},                              // value 0
         {"movie0005", 5'000},                         // leading zeros count, still seconds
@@ -69,10 +69,10 @@ TEST(MovieKeyTimestamp, Cases)
         {"9223372036854775807", 9223372036854775807}, // largest 64-bit value
         {"9223372036854775808", 0},                   // one above it
         {"9999999999999999999", 0},
-        {"1700000000abc", 0},                         // digits not at the end
-        {"season-5", 5'000},                          // a minus sign is not part of the run
+        {"1700000000abc", 0}, // digits not at the end
+        {"season-5", 5'000},  // a minus sign is not part of the run
         {"1.5", 5'000},
-        {"key\u0661\u0662", 0},                       // only ASCII digits count
+        {"key\u0661\u0662", 0}, // only ASCII digits count
         {"7", 7'000},
     };
     for (const auto &c : cases)
@@ -133,8 +133,8 @@ TEST(MovieFromJson, TextFieldsTakeAnyValue)
         const char *value;
         const char *text;
     } cases[] = {
-        {"2021", "2021"}, {"2021.0", "2021.0"}, {"7.5", "7.5"},  {"true", "true"},
-        {"false", "false"}, {"null", ""},       {"[]", "[]"},     {R"({"a":1})", R"({"a":1})"},
+        {"2021", "2021"},   {"2021.0", "2021.0"}, {"7.5", "7.5"}, {"true", "true"},
+        {"false", "false"}, {"null", ""},         {"[]", "[]"},   {R"({"a":1})", R"({"a":1})"},
     };
     for (const auto &c : cases) {
         const json object = json::parse(std::string(R"({"movieyear": )") + c.value + "}");
@@ -150,8 +150,8 @@ TEST(MovieFromJson, IsTvOnlyForTheLiteralTrue)
     {
         const char *value;
         bool isTv;
-    } cases[] = {{"true", true}, {"false", false}, {R"("true")", false}, {"1", false},
-                 {"null", false}, {"[true]", false}};
+    } cases[] = {{"true", true}, {"false", false}, {R"("true")", false},
+                 {"1", false},   {"null", false},  {"[true]", false}};
     for (const auto &c : cases) {
         const json object = json::parse(std::string(R"({"isTV": )") + c.value + "}");
         EXPECT_EQ(Movie::fromJson(object).isTv, c.isTv) << c.value;
@@ -165,8 +165,13 @@ TEST(MovieFromJson, RatingOnlyFromNumbers)
     {
         const char *value;
         double rating;
-    } cases[] = {{"8", 8.0},         {"7.5", 7.5},   {R"("7.5")", 0.0}, {"null", 0.0},
-                 {"true", 0.0},      {"-1.25", -1.25}, {"18446744073709551615", 18446744073709551615.0}};
+    } cases[] = {{"8", 8.0},
+                 {"7.5", 7.5},
+                 {R"("7.5")", 0.0},
+                 {"null", 0.0},
+                 {"true", 0.0},
+                 {"-1.25", -1.25},
+                 {"18446744073709551615", 18446744073709551615.0}};
     for (const auto &c : cases) {
         const json object = json::parse(std::string(R"({"movierating": )") + c.value + "}");
         EXPECT_DOUBLE_EQ(Movie::fromJson(object).rating, c.rating) << c.value;
@@ -180,9 +185,16 @@ TEST(MovieFromJson, ViewsCutTowardZero)
         const char *value;
         qint64 views;
     } cases[] = {
-        {"12.9", 12},     {"-12.9", -12}, {"12", 12},  {R"("12")", 0}, {"null", 0},
-        {"true", 0},      {"1e30", 0},    {"9223372036854775807", 9223372036854775807},
-        {"9223372036854775808", 0},       {"0.5", 0},
+        {"12.9", 12},
+        {"-12.9", -12},
+        {"12", 12},
+        {R"("12")", 0},
+        {"null", 0},
+        {"true", 0},
+        {"1e30", 0},
+        {"9223372036854775807", 9223372036854775807},
+        {"9223372036854775808", 0},
+        {"0.5", 0},
     };
     for (const auto &c : cases) {
         const json object = json::parse(std::string(R"({"movieviews": )") + c.value + "}");

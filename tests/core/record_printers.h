@@ -12,8 +12,7 @@
 
 namespace kivelo {
 
-template<typename Gadget>
-void printGadget(const Gadget &gadget, std::ostream *out)
+template <typename Gadget> void printGadget(const Gadget &gadget, std::ostream *out)
 {
     const QMetaObject &meta = Gadget::staticMetaObject;
     *out << meta.className() << '{';
@@ -25,9 +24,21 @@ void printGadget(const Gadget &gadget, std::ostream *out)
     *out << '}';
 }
 
-inline void PrintTo(const Movie &value, std::ostream *out) { printGadget(value, out); }
-inline void PrintTo(const CastMember &value, std::ostream *out) { printGadget(value, out); }
-inline void PrintTo(const TvSeason &value, std::ostream *out) { printGadget(value, out); }
-inline void PrintTo(const TvEpisode &value, std::ostream *out) { printGadget(value, out); }
+inline void PrintTo(const Movie &value, std::ostream *out)
+{
+    printGadget(value, out);
+}
+inline void PrintTo(const CastMember &value, std::ostream *out)
+{
+    printGadget(value, out);
+}
+inline void PrintTo(const TvSeason &value, std::ostream *out)
+{
+    printGadget(value, out);
+}
+inline void PrintTo(const TvEpisode &value, std::ostream *out)
+{
+    printGadget(value, out);
+}
 
 } // namespace kivelo

@@ -1,9 +1,9 @@
-#include "record_printers.h"
-#include "support/qt_printers.h"
 #include "models/cast_member.h"
 #include "models/tv_episode.h"
 #include "models/tv_season.h"
+#include "record_printers.h"
 #include "services/errors.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
-#include "support/qt_printers.h"
 #include "models/text_form.h"
+#include "support/qt_printers.h"
 
 #include <QByteArray>
 #include <QVariant>

@@ -13,8 +13,7 @@
 
 namespace kivelo::test {
 
-template<typename T>
-T waitForTask(QCoro::Task<T> task)
+template <typename T> T waitForTask(QCoro::Task<T> task)
 {
     QEventLoop loop;
     bool done = false;

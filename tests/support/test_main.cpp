@@ -1,7 +1,9 @@
 // GoogleTest entry point with a Qt application object, so coroutines,
 // network replies and timers have an event loop to run on.
 #include <QCoreApplication>
+#ifdef KIVELO_TEST_GUI
 #include <QGuiApplication>
+#endif
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)

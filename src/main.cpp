@@ -2,6 +2,9 @@
 // window is shown ends the program with a console line saying why.
 #include "platform/platform.h"
 #include "platform/sqlite_check.h"
+#include "services/background_tasks.h"
+#include "services/history_db.h"
+#include "services/new_release_notifier.h"
 #include "theme/app_theme.h"
 #include "widgets/network_image_cache.h"
 
@@ -10,8 +13,41 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <qcoro/qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
+
+namespace {
+
+// Queued, so it also ends the program when start-up finishes before the event loop runs.
+void exitWithFailure()
+{
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+// Steps after the SQLite check, each awaited before the next; the window is
+// shown only when all of them succeeded.
+QCoro::Task<> startUp(QQmlApplicationEngine &engine)
+{
+    try {
+        // The database engine with its worker thread; the file itself opens on first use.
+        kivelo::HistoryDb::instance();
+        co_await kivelo::NewReleaseNotifier::instance().init();
+        co_await kivelo::BackgroundTasks::init();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kivelo: start-up failed: %s\n", e.what());
+        exitWithFailure();
+        co_return;
+    }
+
+    engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        std::fprintf(stderr, "kivelo: the application window could not be created\n");
+        exitWithFailure();
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,10 +77,6 @@ int main(int argc, char *argv[])
     engine.setNetworkAccessManagerFactory(&imageCache);
     // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
-    if (engine.rootObjects().isEmpty()) {
-        std::fprintf(stderr, "kivelo: the application window could not be created\n");
-        return 1;
-    }
+    startUp(engine);
     return app.exec();
 }

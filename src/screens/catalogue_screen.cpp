@@ -7,8 +7,9 @@ namespace kivelo {
 CatalogueScreen::CatalogueScreen(QObject *parent)
     : QObject(parent), m_movies(new MovieListModel(this))
 {
-    m_movies->setUrlBuilders([this](const QString &p) { return m_api.posterUrl(p); },
-                             [this](const QString &p) { return m_api.bannerUrl(p); });
+    m_movies->setUrlBuilders(
+        [this](const QString &p) { return m_repository.apiService().posterUrl(p); },
+        [this](const QString &p) { return m_repository.apiService().bannerUrl(p); });
 }
 
 void CatalogueScreen::reload()
@@ -24,7 +25,7 @@ QCoro::Task<> CatalogueScreen::load()
     setLoading(true);
     setErrorText({});
     try {
-        QList<Movie> movies = co_await m_api.fetchMovies();
+        QList<Movie> movies = co_await m_repository.getMovies();
         if (!self)
             co_return;
         m_movies->setMovies(std::move(movies));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/movie_list_model.h"
-#include "services/api_service.h"
+#include "services/movie_repository.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -9,9 +9,10 @@
 
 namespace kivelo {
 
-/// The plain catalogue list: every title in catalogue order. It is the first
-/// window's content until the splash and home shell exist, and later the
-/// stand-in content of the home shell's pages.
+/// The plain catalogue list: every title in catalogue order, from the local
+/// copy (refreshed in the background). It is the first window's content until
+/// the splash and home shell exist, and later the stand-in content of the
+/// home shell's pages.
 class CatalogueScreen : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ private:
     void setLoading(bool loading);
     void setErrorText(const QString &text);
 
-    ApiService m_api;
+    MovieRepository m_repository;
     MovieListModel *m_movies;
     bool m_loading = false;
     QString m_errorText;

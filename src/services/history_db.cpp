@@ -1,5 +1,7 @@
 #include "services/history_db.h"
 
+#include "platform/platform.h"
+
 #include "models/text_form.h"
 #include "services/db_connection.h"
 #include "services/db_worker.h"
@@ -420,7 +422,8 @@ QString HistoryDb::defaultPath()
         if (!defaultPathOverride.isEmpty())
             return defaultPathOverride;
     }
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The platform layer knows where the user's documents folder is.
+    const QString documents = KnownFolders::current().documents();
     if (documents.isEmpty() || !QFileInfo(documents).isDir())
         throw DbError(QStringLiteral("The documents folder was not found"));
     return QDir::toNativeSeparators(QDir(documents).filePath(QStringLiteral("kivelo.db")));

@@ -2,6 +2,7 @@
 // that must leave the user's file as it was, and concurrent first use.
 
 #include "db_test_support.h"
+#include "platform/platform.h"
 #include "services/history_db.h"
 
 #include <QFile>
@@ -338,11 +339,25 @@ TEST_F(SchemaTest, UnknownNegativeVersionIsRefused)
 
 // --- Default file in the documents folder -------------------------------------------
 
+// Where the platform says the documents folder is, whether or not it exists.
+class FixedKnownFolders final : public KnownFolders
+{
+public:
+    explicit FixedKnownFolders(QString documents) : m_documents(std::move(documents)) {}
+    QString documents() const override { return m_documents; }
+    QString downloads() const override { return {}; }
+    QString applicationSupport() const override { return {}; }
+
+private:
+    QString m_documents;
+};
+
 class DocumentsFolderTest : public TempDirTest
 {
 protected:
     void SetUp() override
     {
+        KnownFolders::set(std::make_unique<FixedKnownFolders>(documents()));
         m_home = qgetenv("HOME");
         m_config = qgetenv("XDG_CONFIG_HOME");
         QDir(m_dir.path()).mkpath("home");
@@ -351,6 +366,7 @@ protected:
     }
     void TearDown() override
     {
+        KnownFolders::set(nullptr);
         qputenv("HOME", m_home);
         if (m_config.isEmpty())
             qunsetenv("XDG_CONFIG_HOME");

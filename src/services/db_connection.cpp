@@ -2,6 +2,7 @@
 
 #include "services/db_error.h"
 
+#include <QStringEncoder>
 #include <sqlite3.h>
 
 namespace kivelo {
@@ -159,6 +160,15 @@ DbQuery &DbQuery::bindText(int index, const QString &value)
     return *this;
 }
 
+DbQuery &DbQuery::bindStaticUtf8(int index, const char *data, qsizetype size)
+{
+    const int rc = sqlite3_bind_text64(m_statement, index, data ? data : "", sqlite3_uint64(size),
+                                       SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        m_connection->fail(rc, QString::fromUtf8(sql()));
+    return *this;
+}
+
 DbQuery &DbQuery::bindInteger(int index, qint64 value)
 {
     const int rc = sqlite3_bind_int64(m_statement, index, value);
@@ -310,6 +320,35 @@ DbRow DbQuery::row(const DbRow::Columns &columns) const
     for (int i = 0; i < count; ++i)
         values.append(value(i));
     return DbRow(columns, std::move(values));
+}
+
+// --- DbRowBinder ------------------------------------------------------------
+
+void DbRowBinder::bindRow(DbQuery &query, const QVariantList &values, int firstIndex)
+{
+    // Stateless: each text is encoded on its own, a lone surrogate becoming U+FFFD.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    size_t needed = 0;
+    for (const QVariant &value : values) {
+        if (value.typeId() == QMetaType::QString)
+            needed += size_t(encoder.requiredSpace(value.toString().size()));
+    }
+    // Grown only; pointers into it are taken after the resize.
+    if (m_buffer.size() < needed)
+        m_buffer.resize(needed * 2);
+
+    char *out = m_buffer.data();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        const int index = firstIndex + int(i);
+        if (value.typeId() == QMetaType::QString) {
+            char *end = encoder.appendToBuffer(out, value.toString());
+            query.bindStaticUtf8(index, out, end - out);
+            out = end;
+        } else {
+            query.bindValue(index, value);
+        }
+    }
 }
 
 // --- DbTransaction ----------------------------------------------------------

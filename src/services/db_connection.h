@@ -67,6 +67,18 @@ private:
     std::unordered_map<std::string, CachedStatement> m_cache;
 };
 
+/// Binds a row of values, encoding its texts to UTF-8 into one reused buffer
+/// so SQLite neither copies nor converts them (the costly part of storing a
+/// large catalogue). The buffer stays valid until the next `bindRow`.
+class DbRowBinder
+{
+public:
+    void bindRow(DbQuery &query, const QVariantList &values, int firstIndex = 1);
+
+private:
+    std::vector<char> m_buffer;
+};
+
 /// One use of a prepared statement: bind values (1-based), then step through
 /// rows. Leaving scope resets the statement and clears its values, so the next
 /// use starts clean and no read transaction is held open.
@@ -79,6 +91,9 @@ public:
     DbQuery(const DbQuery &) = delete;
 
     DbQuery &bindText(int index, const QString &value);
+    /// Binds UTF-8 text without copying it: `data` must stay unchanged until
+    /// the statement is reset or the value rebound.
+    DbQuery &bindStaticUtf8(int index, const char *data, qsizetype size);
     DbQuery &bindInteger(int index, qint64 value);
     DbQuery &bindDouble(int index, double value);
     DbQuery &bindNull(int index);

@@ -310,6 +310,7 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
     DbQuery stored = db.query("SELECT created_at FROM movies WHERE key_id = ?1");
     DbQuery insert = db.query(upsertMovieSql().constData());
     const int createdAtIndex = int(Movie::dbColumns().size()) + 1;
+    DbRowBinder binder;
 
     for (const Movie &movie : movies) {
         qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
@@ -330,9 +331,7 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
                 createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
         }
 
-        const QVariantList values = movie.toDbValues();
-        for (qsizetype i = 0; i < values.size(); ++i)
-            insert.bindValue(int(i + 1), values.at(i));
+        binder.bindRow(insert, movie.toDbValues());
         insert.bindInteger(createdAtIndex, createdAt);
         insert.run();
         insert.reset();
@@ -367,7 +366,9 @@ QList<Movie> HistoryDb::Backend::fetchMovies()
     const int count = int(columns->size());
     const int createdAtColumn = int(columns->indexOf(QStringLiteral("created_at")));
 
+    // Sized up front: growing a list of 100,000 titles would copy each one again.
     QList<Movie> movies;
+    movies.reserve(db.integerOf("SELECT COUNT(*) FROM movies"));
     while (q.next()) {
         QVector<QVariant> values;
         values.reserve(count);

@@ -18,13 +18,13 @@ constexpr int titlesPerStore = 20'000;
 
 struct KillPoint
 {
-    int generation; // kill after the writer announces this store...
-    int delayMs;    // ...and this long after
+    int generation;  // kill after the writer announces this store...
+    double fraction; // ...once this share of an earlier whole store's duration has passed
 };
 
 void PrintTo(const KillPoint &p, std::ostream *os)
 {
-    *os << "store " << p.generation << " + " << p.delayMs << " ms";
+    *os << "store " << p.generation << " + " << p.fraction << " of a store";
 }
 
 class CrashTest : public TempDirTest, public ::testing::WithParamInterface<KillPoint>
@@ -39,8 +39,12 @@ protected:
         for (;;) {
             while (writer.canReadLine()) {
                 const QByteArray line = writer.readLine().trimmed();
-                if (line.startsWith("done "))
+                if (line.startsWith("begin "))
+                    beganAt = clock.elapsed();
+                if (line.startsWith("done ")) {
                     lastDone = line.mid(5).toInt();
+                    storeMs = clock.elapsed() - beganAt;
+                }
                 if (!stopLine.isEmpty() && line == stopLine)
                     return true;
             }
@@ -51,6 +55,9 @@ protected:
     }
 
     int lastDone = 0;
+    QElapsedTimer clock;
+    qint64 beganAt = 0;
+    qint64 storeMs = 0; // how long the last whole store took
 };
 
 TEST_P(CrashTest, KilledStoreLeavesOldOrNewRows)
@@ -58,13 +65,15 @@ TEST_P(CrashTest, KilledStoreLeavesOldOrNewRows)
     const KillPoint point = GetParam();
     const QString path = file();
 
+    clock.start();
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     writer.start(QStringLiteral(KIVELO_DB_CRASH_WRITER), {path, QString::number(titlesPerStore)});
     ASSERT_TRUE(writer.waitForStarted());
     ASSERT_TRUE(readUntil(writer, "begin " + QByteArray::number(point.generation)))
         << "the writer stopped early";
-    QThread::msleep(point.delayMs);
+    // Spread the kills over the whole store, its commit and the checkpoint after it.
+    QThread::msleep(qRound64(point.fraction * double(storeMs)));
     writer.kill(); // SIGKILL: no cleanup of any kind
     ASSERT_TRUE(writer.waitForFinished());
     ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
@@ -93,12 +102,14 @@ TEST_P(CrashTest, KilledStoreLeavesOldOrNewRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, CrashTest,
-                         ::testing::Values(KillPoint{1, 0}, KillPoint{1, 15}, KillPoint{3, 0},
-                                           KillPoint{3, 5}, KillPoint{3, 25}, KillPoint{3, 60},
-                                           KillPoint{4, 120}),
+                         ::testing::Values(KillPoint{1, 0.0}, KillPoint{3, 0.0},
+                                           KillPoint{3, 0.3}, KillPoint{3, 0.6},
+                                           KillPoint{3, 0.85}, KillPoint{3, 0.95},
+                                           KillPoint{3, 1.0}, KillPoint{3, 1.05}),
                          [](const auto &info) {
-                             return "gen" + std::to_string(info.param.generation) + "_after" +
-                                    std::to_string(info.param.delayMs) + "ms";
+                             return "store" + std::to_string(info.param.generation) + "_at"
+                                    + std::to_string(qRound(info.param.fraction * 100))
+                                    + "percent";
                          });
 
 } // namespace

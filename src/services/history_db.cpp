@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <qcoro/qcorofuture.h>
+#include <sqlite3.h>
 
 namespace kivelo {
 
@@ -207,6 +208,15 @@ struct HistoryDb::Backend
     void ensureFirstOpen(qint64 now);
     void upsertMovies(const QList<Movie> &movies, qint64 now);
     QList<Movie> fetchMovies();
+
+    // The last catalogue read, handed out again (implicitly shared, no copy)
+    // while nothing changed it: every screen asks for the whole catalogue,
+    // and building 100,000 records again each time costs far more than
+    // keeping one list. Our own writes drop it; another connection's commits
+    // show in PRAGMA data_version.
+    std::optional<QList<Movie>> moviesCache;
+    qint64 moviesCacheVersion = -1;
+    void dropMoviesCache() { moviesCache.reset(); }
     QStringList fetchRecentSearchQueries();
 };
 
@@ -275,6 +285,9 @@ void HistoryDb::Backend::ensureFirstOpen(qint64 now)
 {
     DbConnection &db = this->db();
     DbTransaction transaction(db, DbTransaction::Kind::Immediate);
+    // Called before every catalogue read; the cached list stays valid unless
+    // this call actually changes something.
+    const qint64 changesBefore = sqlite3_total_changes64(db.handle());
 
     // OR IGNORE: the first writer wins, also against another connection that
     // raced us here; the time of the first open is never overwritten.
@@ -295,6 +308,8 @@ void HistoryDb::Backend::ensureFirstOpen(qint64 now)
             writeMetadata(db, createdAtMigratedKey, QStringLiteral("1"));
         }
     }
+    if (sqlite3_total_changes64(db.handle()) != changesBefore)
+        dropMoviesCache();
     transaction.commit();
 }
 
@@ -359,6 +374,10 @@ QList<Movie> HistoryDb::Backend::fetchMovies()
         }
     } endRead{db};
 
+    const qint64 dataVersion = db.integerOf("PRAGMA data_version");
+    if (moviesCache && moviesCacheVersion == dataVersion)
+        return *moviesCache;
+
     const qint64 firstOpen = decimalOrZero(readMetadata(db, firstOpenKey).value_or(QString()));
 
     DbQuery q = db.query("SELECT * FROM movies");
@@ -380,6 +399,8 @@ QList<Movie> HistoryDb::Backend::fetchMovies()
             values[createdAtColumn] = qint64(0);
         movies.append(Movie::fromDb(DbRow(columns, std::move(values))));
     }
+    moviesCache = movies;
+    moviesCacheVersion = dataVersion;
     return movies;
 }
 
@@ -550,8 +571,10 @@ QCoro::Task<QHash<QString, qint64>> HistoryDb::fetchMovieCreatedAt()
 QCoro::Task<> HistoryDb::upsertMovies(QList<Movie> movies)
 {
     return onWorker([movies = std::move(movies), now = now()](Backend &b) {
-        if (!movies.isEmpty())
+        if (!movies.isEmpty()) {
+            b.dropMoviesCache();
             b.upsertMovies(movies, now);
+        }
     });
 }
 

@@ -195,6 +195,29 @@ TEST_F(CatalogueTest, FetchKeepsInsertionOrderAndReplacedTitlesMoveToTheEnd)
     EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c", "b"}));
 }
 
+TEST_F(CatalogueTest, RepeatedReadsSeeEveryChangeOursAndAnotherConnections)
+{
+    run(db.ensureFirstOpen());
+    run(db.upsertMovies({movie("a", "A"), movie("b", "B")}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b"}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b"})) << "read again unchanged";
+
+    run(db.upsertMovies({movie("c")}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b", "c"})) << "our own store";
+
+    {
+        RawDb raw(file()); // e.g. a second copy of the program
+        raw.exec("UPDATE movies SET name = 'Renamed' WHERE key_id = 'a'");
+        raw.exec("DELETE FROM movies WHERE key_id = 'b'");
+    }
+    const QList<Movie> after = run(db.fetchMovies());
+    EXPECT_EQ(keys(after), (QStringList{"a", "c"})) << "another connection's commit";
+    EXPECT_EQ(find(after, "a").name, "Renamed");
+
+    run(db.ensureFirstOpen()); // changes nothing now
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c"}));
+}
+
 TEST_F(CatalogueTest, LaterDuplicateInOneBatchWins)
 {
     run(db.upsertMovies({movie("x", "first"), movie("y"), movie("x", "second")}));

@@ -97,15 +97,38 @@ void BM_FirstFill(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 
+// The first read after start: a fresh connection builds every record.
 void BM_GetMoviesFromLocalCopy(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     const QString path = copyOf(filledDatabase(f), f.file(QStringLiteral("read.db")));
-    HistoryDb db(path);
     // The background refresh getMovies starts goes to a closed port and ends at once.
     Endpoints offline = Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:9"));
+    qsizetype count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<HistoryDb>(path);
+        QCoro::waitFor(db->database());
+        state.ResumeTiming();
+        MovieRepository repository(ApiService(offline), db.get());
+        count = QCoro::waitFor(repository.getMovies()).size();
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["titles"] = double(count);
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// Every later read (each page of the home shell asks): the list read before.
+void BM_GetMoviesAgain(benchmark::State &state)
+{
+    Fixture &f = fixture(int(state.range(0)));
+    const QString path = copyOf(filledDatabase(f), f.file(QStringLiteral("again.db")));
+    HistoryDb db(path);
+    Endpoints offline = Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:9"));
     MovieRepository repository(ApiService(offline), &db);
-    QCoro::waitFor(db.ensureFirstOpen());
+    QCoro::waitFor(repository.getMovies());
     qsizetype count = 0;
     for (auto _ : state)
         count = QCoro::waitFor(repository.getMovies()).size();
@@ -222,7 +245,8 @@ void BM_SqlitePlainInsertLoop(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FirstFill)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetMoviesFromLocalCopy)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetMoviesFromLocalCopy)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetMoviesAgain)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncAdding100)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreUpsertMovies)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqlitePlainInsertLoop)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);

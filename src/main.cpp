@@ -4,45 +4,54 @@
 #include "platform/sqlite_check.h"
 #include "platform/startup_trace.h"
 #include "screens/app_frame.h"
+#include "services/background_tasks.h"
+#include "services/history_db.h"
 #include "services/new_release_notifier.h"
 #include "widgets/network_image_cache.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
-#include <qcorotask.h>
+#include <qcoro/qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
 
 namespace {
 
-void fail(const char *what, const QString &detail)
+// Queued, so it also ends the program when start-up finishes before the event loop runs.
+void exitWithFailure()
 {
-    std::fprintf(stderr, "kivelo: %s: %s\n", what, qPrintable(detail));
-    QCoreApplication::exit(1);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
-// Steps 3 to 7, on the running event loop (the notification services talk
-// to the desktop over D-Bus).
+// Steps 3 to 7, each awaited before the next; the window is shown only when
+// all of them succeeded.
 QCoro::Task<> startUp(QQmlApplicationEngine &engine)
 {
     try {
+        // 3. The database engine with its worker thread; the file itself
+        //    opens on first use.
+        kivelo::HistoryDb::instance();
+        // 4. The download notices' facility comes with the downloads
+        //    (DownloadNotifier::instance().init()), before the new-title one.
+        // 5. The new-title notices' facility.
         co_await kivelo::NewReleaseNotifier::instance().init();
-    } catch (const std::exception &error) {
-        fail("start-up failed", QString::fromUtf8(error.what()));
+        // 6. The six-hourly catalogue refresh.
+        co_await kivelo::BackgroundTasks::init();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kivelo: start-up failed: %s\n", e.what());
+        exitWithFailure();
         co_return;
     }
 
-    // 7. The application frame, whose first screen is the splash. The Kivelo
-    // module's qmldir is compiled in at :/Kivelo/qmldir.
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    // 7. The application frame, whose first screen is the splash.
     engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (engine.rootObjects().isEmpty()) {
-        fail("start-up failed", QStringLiteral("the application window could not be created"));
+        std::fprintf(stderr, "kivelo: the application window could not be created\n");
+        exitWithFailure();
         co_return;
     }
     kivelo::traceStartup("window-created");
@@ -59,7 +68,8 @@ int main(int argc, char *argv[])
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
-    // 1. The toolkit's binding to the platform.
+    // 1. The toolkit's binding to the platform, then the frame's settings
+    //    (controls style, locale, typefaces) before any window exists.
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kivelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kivelo"));
@@ -75,6 +85,8 @@ int main(int argc, char *argv[])
     kivelo::NetworkImageCacheFactory imageCache;
     QQmlApplicationEngine engine;
     engine.setNetworkAccessManagerFactory(&imageCache);
-    QTimer::singleShot(0, &app, [&engine] { startUp(engine); });
+    // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    startUp(engine);
     return app.exec();
 }

@@ -49,20 +49,25 @@ QString kindName(const nlohmann::json &value)
 
 qint64 truncatedNumber(const nlohmann::json &number)
 {
-    if (number.is_number_integer())
-        return number.get<std::int64_t>();
+    // Unsigned first: the library counts unsigned numbers as integers too.
     if (number.is_number_unsigned()) {
         const auto v = number.get<std::uint64_t>();
         return v > std::uint64_t(std::numeric_limits<qint64>::max()) ? 0 : qint64(v);
     }
-    if (number.is_number_float()) {
-        const double v = std::trunc(number.get<double>());
-        // 2^63 is exactly representable; anything at or above it does not fit.
-        if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
-            return 0;
-        return qint64(v);
-    }
+    if (number.is_number_integer())
+        return number.get<std::int64_t>();
+    if (number.is_number_float())
+        return truncatedDouble(number.get<double>());
     return 0;
+}
+
+qint64 truncatedDouble(double value)
+{
+    const double v = std::trunc(value);
+    // 2^63 is exactly representable; anything at or above it does not fit.
+    if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
+        return 0;
+    return qint64(v);
 }
 
 QString text(const nlohmann::json &object, const char *key)

@@ -32,6 +32,9 @@ void requireObject(const nlohmann::json &value, const QString &what);
 /// integer. Not a number gives 0.
 qint64 truncatedNumber(const nlohmann::json &number);
 
+/// Cuts a double toward zero; 0 when it does not fit a signed 64-bit integer.
+qint64 truncatedDouble(double value);
+
 /// Name of a JSON value's kind for messages ("a string", "an array", ...).
 QString kindName(const nlohmann::json &value);
 

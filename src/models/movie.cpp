@@ -55,12 +55,8 @@ qint64 variantTruncated(const QVariant &value)
         return 0;
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double v = std::trunc(value.toDouble());
-        if (!std::isfinite(v) || v >= 9223372036854775808.0 || v < -9223372036854775808.0)
-            return 0;
-        return qint64(v);
-    }
+    case QMetaType::Float:
+        return json_fields::truncatedDouble(value.toDouble());
     case QMetaType::ULongLong:
         return value.toULongLong() > quint64(std::numeric_limits<qint64>::max())
                    ? 0

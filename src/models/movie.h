@@ -84,4 +84,7 @@ public:
 
 } // namespace kivelo
 
+// Every member is relocatable (QString, numbers), so lists of records grow
+// by moving memory instead of element by element.
+Q_DECLARE_TYPEINFO(kivelo::Movie, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(kivelo::Movie)

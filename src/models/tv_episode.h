@@ -26,7 +26,7 @@ public:
     QString name;
     int episodeNumber = 0;
     QString overview;
-    int runtime = 0; // minutes
+    int runtime = 0;   // minutes
     QString stillPath; // artwork path for ApiService::bannerUrl
     double voteAverage = 0.0;
     QString link; // stream path for ApiService::streamUrl; TMDB episodes have none
@@ -46,4 +46,7 @@ public:
 
 } // namespace kivelo
 
+// Every member is relocatable (QString, numbers), so lists of records grow
+// by moving memory instead of element by element.
+Q_DECLARE_TYPEINFO(kivelo::TvEpisode, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(kivelo::TvEpisode)

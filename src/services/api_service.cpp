@@ -2,6 +2,7 @@
 
 #include "models/json_fields.h"
 #include "services/body_decoding.h"
+#include "services/catalogue_reader.h"
 #include "services/errors.h"
 #include "services/http_client.h"
 
@@ -39,14 +40,14 @@ const nlohmann::json *arrayMember(const nlohmann::json &document, const char *ke
     if (it == document.end() || it->is_null())
         return nullptr;
     if (!it->is_array()) {
-        throw FormatError(QStringLiteral("\"%1\" of %2 is %3, not an array")
-                              .arg(QString::fromLatin1(key), what, kindName(*it)));
+        throw FormatError(QStringLiteral("Member \"%1\" is %2, not an array")
+                              .arg(QString::fromLatin1(key), kindName(*it)));
     }
     return &*it;
 }
 
 /// Maps every element of an array that must hold only objects.
-template<typename T, typename FromObject>
+template <typename T, typename FromObject>
 QList<T> mapObjects(const nlohmann::json *array, const QString &what, FromObject fromObject)
 {
     QList<T> records;
@@ -56,8 +57,10 @@ QList<T> mapObjects(const nlohmann::json *array, const QString &what, FromObject
     qsizetype index = 0;
     for (const auto &element : *array) {
         if (!element.is_object()) {
-            throw FormatError(
-                QStringLiteral("%1 %2 is %3, not an object").arg(what).arg(index).arg(kindName(element)));
+            throw FormatError(QStringLiteral("%1 %2 is %3, not an object")
+                                  .arg(what)
+                                  .arg(index)
+                                  .arg(kindName(element)));
         }
         records.append(fromObject(element));
         ++index;
@@ -81,14 +84,12 @@ QCoro::Task<QList<Movie>> loadMovies(QUrl url)
     HttpResponse response = co_await httpGet(std::move(url));
     if (response.status != 200)
         throw Error(QStringLiteral("Failed to load movies (%1)").arg(response.status));
-    const nlohmann::json document = parseJsonBody(response.body, response.contentType);
-    response.body = QByteArray(); // the text is not needed once the tree is built
-    co_return ApiService::moviesFromDocument(document);
+    co_return readCatalogueBody(response.body, response.contentType);
 }
 
 /// GET a JSON document and map it; nothing to ask, or a status other than
 /// 200, gives an empty list.
-template<typename T>
+template <typename T>
 QCoro::Task<QList<T>> loadList(std::optional<QUrl> url,
                                QList<T> (*fromDocument)(const nlohmann::json &))
 {
@@ -129,7 +130,8 @@ QCoro::Task<QList<CastMember>> ApiService::fetchCast(QString tmdbId, bool isTv) 
 
 QCoro::Task<QList<TvSeason>> ApiService::fetchTvSeasons(QString tmdbId) const
 {
-    return loadList<TvSeason>(urlWith(pathSegment(tmdbId), m_endpoints.tmdbApiBase + QStringLiteral("/tv/"),
+    return loadList<TvSeason>(urlWith(pathSegment(tmdbId),
+                                      m_endpoints.tmdbApiBase + QStringLiteral("/tv/"),
                                       QStringLiteral("?api_key=") + m_endpoints.tmdbApiKey),
                               &ApiService::tvSeasonsFromDocument);
 }
@@ -144,7 +146,8 @@ QCoro::Task<QList<TvEpisode>> ApiService::fetchTvEpisodes(QString tmdbId, int se
 
 QCoro::Task<QList<TvSeason>> ApiService::fetchTvSeasonsFromFirebase(QString showKey) const
 {
-    return loadList<TvSeason>(urlWith(pathSegment(showKey), m_endpoints.episodeDbBase + QStringLiteral("/Data/"),
+    return loadList<TvSeason>(urlWith(pathSegment(showKey),
+                                      m_endpoints.episodeDbBase + QStringLiteral("/Data/"),
                                       QStringLiteral("/seasons.json")),
                               &ApiService::seasonsFromEpisodeDb);
 }
@@ -160,17 +163,20 @@ QCoro::Task<QList<TvEpisode>> ApiService::fetchTvEpisodesFromFirebase(QString sh
 
 QString ApiService::posterUrl(const QString &path) const
 {
-    return path.isEmpty() ? QString() : m_endpoints.tmdbImageBase + QStringLiteral("/t/p/w342/") + path;
+    return path.isEmpty() ? QString()
+                          : m_endpoints.tmdbImageBase + QStringLiteral("/t/p/w342/") + path;
 }
 
 QString ApiService::bannerUrl(const QString &path) const
 {
-    return path.isEmpty() ? QString() : m_endpoints.tmdbImageBase + QStringLiteral("/t/p/w780/") + path;
+    return path.isEmpty() ? QString()
+                          : m_endpoints.tmdbImageBase + QStringLiteral("/t/p/w780/") + path;
 }
 
 QString ApiService::profileUrl(const QString &path) const
 {
-    return path.isEmpty() ? QString() : m_endpoints.tmdbImageBase + QStringLiteral("/t/p/w185/") + path;
+    return path.isEmpty() ? QString()
+                          : m_endpoints.tmdbImageBase + QStringLiteral("/t/p/w185/") + path;
 }
 
 QString ApiService::streamUrl(const QString &link) const
@@ -194,7 +200,8 @@ QList<CastMember> ApiService::castFromDocument(const nlohmann::json &document)
 QList<TvSeason> ApiService::tvSeasonsFromDocument(const nlohmann::json &document)
 {
     const nlohmann::json *array = arrayMember(document, "seasons", QStringLiteral("The show"));
-    QList<TvSeason> seasons = mapObjects<TvSeason>(array, QStringLiteral("Season"), &TvSeason::fromJson);
+    QList<TvSeason> seasons =
+        mapObjects<TvSeason>(array, QStringLiteral("Season"), &TvSeason::fromJson);
     seasons.removeIf([](const TvSeason &season) { return season.seasonNumber < 0; });
     return seasons;
 }

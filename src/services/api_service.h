@@ -55,7 +55,7 @@ public:
 
     /// One season's episodes from the episode database, ascending by number.
     QCoro::Task<QList<TvEpisode>> fetchTvEpisodesFromFirebase(QString showKey,
-                                                               int seasonNumber) const;
+                                                              int seasonNumber) const;
 
     /// Artwork and stream addresses: the argument appended unchanged (a path
     /// starting with "/" gives two slashes in a row); "" for an empty one.
@@ -68,6 +68,8 @@ public:
     // a shape it cannot take.
 
     /// {"data": [title, ...]}; a missing or null "data" is an empty list.
+    /// (fetchMovies reads the body in one pass with readCatalogue, which gives
+    /// the same titles without building the whole tree.)
     static QList<Movie> moviesFromDocument(const nlohmann::json &document);
     /// {"cast": [credit, ...]}; a missing or null "cast" is an empty list.
     static QList<CastMember> castFromDocument(const nlohmann::json &document);

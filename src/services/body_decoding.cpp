@@ -149,8 +149,8 @@ private:
     void enter()
     {
         if (++m_depth > kMaxJsonDepth)
-            throw FormatError(QStringLiteral("Invalid JSON: nested more than %1 levels deep")
-                                  .arg(kMaxJsonDepth));
+            throw FormatError(
+                QStringLiteral("Invalid JSON: nested more than %1 levels deep").arg(kMaxJsonDepth));
     }
 
     std::size_t m_depth = 0;
@@ -198,14 +198,15 @@ nlohmann::json parseJsonUtf8(std::string_view utf8)
     return root;
 }
 
-nlohmann::json parseJsonBody(const QByteArray &body, const QByteArray &contentType)
+std::string_view utf8BodyText(const QByteArray &body, const QByteArray &contentType,
+                              std::string &storage)
 {
     const ChosenCharset chosen = chooseCharset(contentType);
     if (chosen.kind == Charset::Utf8 || (chosen.kind == Charset::Latin1 && isAscii(body)))
-        return parseJsonUtf8(std::string_view(body.constData(), std::size_t(body.size())));
+        return std::string_view(body.constData(), std::size_t(body.size()));
     if (chosen.kind == Charset::Latin1) {
-        const std::string utf8 = latin1ToUtf8(body);
-        return parseJsonUtf8(utf8);
+        storage = latin1ToUtf8(body);
+        return storage;
     }
 
     // Stateless: a sequence cut off at the end of the body counts as an error
@@ -216,7 +217,14 @@ nlohmann::json parseJsonBody(const QByteArray &body, const QByteArray &contentTy
         throw FormatError(QStringLiteral("Response body is not valid %1 text")
                               .arg(QString::fromLatin1(decoder.name())));
     const QByteArray utf8 = text.toUtf8();
-    return parseJsonUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    storage.assign(utf8.constData(), std::size_t(utf8.size()));
+    return storage;
+}
+
+nlohmann::json parseJsonBody(const QByteArray &body, const QByteArray &contentType)
+{
+    std::string storage;
+    return parseJsonUtf8(utf8BodyText(body, contentType, storage));
 }
 
 } // namespace kivelo

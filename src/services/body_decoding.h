@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <string_view>
 
 namespace kivelo {
@@ -16,6 +17,13 @@ QString decodeBodyText(const QByteArray &body, const QByteArray &contentType);
 /// The charset the body is read in, by the rule above, as a canonical name
 /// ("UTF-8", "ISO-8859-1", "windows-1252", ...).
 QByteArray bodyCharset(const QByteArray &contentType);
+
+/// The body as UTF-8 text, read by the rule above: a view of the body's own
+/// bytes when they are already UTF-8 (or pure ASCII), else of a converted
+/// copy kept in `storage`. UTF-8 bytes are not checked here (the JSON parser
+/// checks them); bytes invalid in another charset throw FormatError.
+std::string_view utf8BodyText(const QByteArray &body, const QByteArray &contentType,
+                              std::string &storage);
 
 /// Parses a response body, read by the rule above, as one JSON value. A
 /// UTF-8 (or pure ASCII) body is parsed from its bytes as they are, without a

@@ -12,7 +12,8 @@ class Error : public std::runtime_error
 public:
     explicit Error(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)
-    {}
+    {
+    }
 
     QString message() const { return m_message; }
 

@@ -50,19 +50,19 @@ bool isStatusError(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::NoError:
-    case QNetworkReply::ProtocolInvalidOperationError: // 400, 418
-    case QNetworkReply::AuthenticationRequiredError:   // 401
-    case QNetworkReply::ContentAccessDenied:           // 403
-    case QNetworkReply::ContentNotFoundError:          // 404
+    case QNetworkReply::ProtocolInvalidOperationError:     // 400, 418
+    case QNetworkReply::AuthenticationRequiredError:       // 401
+    case QNetworkReply::ContentAccessDenied:               // 403
+    case QNetworkReply::ContentNotFoundError:              // 404
     case QNetworkReply::ContentOperationNotPermittedError: // 405
     case QNetworkReply::ProxyAuthenticationRequiredError:  // 407
-    case QNetworkReply::ContentConflictError:          // 409
-    case QNetworkReply::ContentGoneError:              // 410
-    case QNetworkReply::UnknownContentError:           // other 4xx
-    case QNetworkReply::InternalServerError:           // 500
-    case QNetworkReply::OperationNotImplementedError:  // 501
-    case QNetworkReply::ServiceUnavailableError:       // 503
-    case QNetworkReply::UnknownServerError:            // other 5xx
+    case QNetworkReply::ContentConflictError:              // 409
+    case QNetworkReply::ContentGoneError:                  // 410
+    case QNetworkReply::UnknownContentError:               // other 4xx
+    case QNetworkReply::InternalServerError:               // 500
+    case QNetworkReply::OperationNotImplementedError:      // 501
+    case QNetworkReply::ServiceUnavailableError:           // 503
+    case QNetworkReply::UnknownServerError:                // other 5xx
         return true;
     default:
         return false;
@@ -74,7 +74,8 @@ bool isStatusError(QNetworkReply::NetworkError error)
 QString withoutQuery(QString text, const QUrl &url)
 {
     const QUrl::FormattingOptions bare = QUrl::RemoveQuery | QUrl::RemoveUserInfo;
-    for (const QString &full : {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded)}) {
+    for (const QString &full :
+         {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded)}) {
         if (!full.isEmpty())
             text.replace(full, url.toString(bare));
     }
@@ -85,7 +86,8 @@ void checkScheme(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
-        throw NetworkError(QStringLiteral("Not an HTTP address: ") + url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
+        throw NetworkError(QStringLiteral("Not an HTTP address: ") +
+                           url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
 }
 
 QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)
@@ -104,6 +106,21 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)
     response.status = status.toInt();
     response.contentType = reply->rawHeader("Content-Type");
     response.body = reply->readAll();
+
+    // Qt sometimes finishes a reply as complete when the connection drops
+    // while the body is being read. A body shorter than its announced length
+    // is a failure, not an answer. (When Qt unpacks a compressed body it
+    // drops the Content-Length header, so only unaltered bodies are checked.
+    // A chunked body has no announced length and cannot be checked here; a
+    // cut-off JSON document still fails to parse.)
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const int code = response.status;
+    const bool mayHaveBody = code >= 200 && code != 204 && code != 304;
+    if (mayHaveBody && announced.isValid() && announced.toLongLong() != response.body.size()) {
+        qCDebug(lcNet) << "short body:" << url.toString(QUrl::RemoveQuery) << response.body.size()
+                       << "of" << announced.toLongLong() << "bytes";
+        throw NetworkError(QStringLiteral("Connection closed before the whole answer arrived"));
+    }
     qCDebug(lcNet) << "answer" << response.status << url.toString(QUrl::RemoveQuery)
                    << response.body.size() << "bytes";
     co_return response;

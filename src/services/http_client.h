@@ -19,8 +19,13 @@ struct HttpResponse
 /// limit.
 ///
 /// Throws NetworkError when no whole answer arrives: connection refused, host
-/// not found, connection dropped before the announced body was complete, a
-/// refused redirect, a scheme that is not HTTP.
+/// not found, connection dropped before the body reached its Content-Length,
+/// a refused redirect, a scheme that is not HTTP. (A chunked body cut off
+/// between chunks is not always noticed by Qt; JSON readers catch the
+/// incomplete document.)
+///
+/// Connections are pooled per thread by QNetworkAccessManager and may be
+/// reused by the next request to the same host.
 QCoro::Task<HttpResponse> httpGet(QUrl url);
 
 /// POST of a JSON body with exactly one header of the program's own,

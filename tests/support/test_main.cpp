@@ -9,8 +9,9 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Test discovery runs at build time, where there may be no display for a GUI app.
-    if (::testing::GTEST_FLAG(list_tests))
+    // Listing the tests (CMake's discovery right after the build) needs no
+    // application object, and a GUI one would need a display.
+    if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 #ifdef KIVELO_TEST_GUI
     QGuiApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "screens/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
+#include "services/history_db.h"
 #include "support/wait_task.h"
 
 #include <QQuickWindow>
@@ -26,6 +27,8 @@ public:
         prepareApplicationFrame();
 
         ASSERT_TRUE(m_dir.isValid());
+        // The local catalogue copy lives in this run's folder.
+        HistoryDb::setDefaultPathForTesting(m_dir.filePath(QStringLiteral("kivelo.db")));
         devserver::DevServer::Options options;
         options.dataDir = m_dir.path().toStdString();
         options.mediaDir = m_dir.filePath(QStringLiteral("media")).toStdString();

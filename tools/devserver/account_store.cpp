@@ -106,6 +106,8 @@ AccountStore::AccountStore(std::string filePath) : m_filePath(std::move(filePath
 
 nlohmann::json AccountStore::load() const
 {
+    if (m_filePath.empty())
+        return m_memory;
     QFile file(QString::fromStdString(m_filePath));
     if (!file.exists())
         return nlohmann::json::array();
@@ -119,8 +121,12 @@ nlohmann::json AccountStore::load() const
     return users;
 }
 
-void AccountStore::save(const nlohmann::json &users) const
+void AccountStore::save(const nlohmann::json &users)
 {
+    if (m_filePath.empty()) {
+        m_memory = users;
+        return;
+    }
     const QString path = QString::fromStdString(m_filePath);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

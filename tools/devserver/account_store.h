@@ -17,6 +17,7 @@ class AccountStore
 {
 public:
     /// `filePath` need not exist yet; it is written on the first sign-up.
+    /// An empty path keeps the users in memory only.
     explicit AccountStore(std::string filePath);
 
     nlohmann::json registerUser(const nlohmann::json &request);
@@ -29,9 +30,10 @@ public:
 
 private:
     nlohmann::json load() const;
-    void save(const nlohmann::json &users) const;
+    void save(const nlohmann::json &users);
 
     std::string m_filePath;
+    nlohmann::json m_memory = nlohmann::json::array(); // the users when there is no file
     std::mutex m_mutex;
 };
 

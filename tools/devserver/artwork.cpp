@@ -123,12 +123,11 @@ std::string ArtworkRenderer::render(int width, int height, const std::string &la
         const bool wide = width > height;
         const QString text = QString::fromStdString(label);
         const int margin = width / 12;
-        const QRect box = wide ? QRect(margin, height / 2, width - 2 * margin,
-                                       height / 2 - margin)
-                               : QRect(margin, height / 3, width - 2 * margin,
-                                       height * 2 / 3 - margin);
-        const int flags = Qt::TextWordWrap |
-                          (wide ? (Qt::AlignLeft | Qt::AlignBottom) : Qt::AlignCenter);
+        const QRect box =
+            wide ? QRect(margin, height / 2, width - 2 * margin, height / 2 - margin)
+                 : QRect(margin, height / 3, width - 2 * margin, height * 2 / 3 - margin);
+        const int flags =
+            Qt::TextWordWrap | (wide ? (Qt::AlignLeft | Qt::AlignBottom) : Qt::AlignCenter);
         QFont font;
         font.setStyleHint(QFont::SansSerif);
         font.setBold(true);

@@ -84,8 +84,8 @@ const SampleTitle kSampleTitles[] = {
      "1429",
      "Humanity lives behind towering walls to escape the giant Titans that devour people. When "
      "the walls fall, young Eren swears to wipe every Titan from the earth."},
-    {"Demon Slayer", true, "Anime/Action/Adventure/Fantasy", "Japanese", "2019", "24m", 8.6,
-     598211, "85937",
+    {"Demon Slayer", true, "Anime/Action/Adventure/Fantasy", "Japanese", "2019", "24m", 8.6, 598211,
+     "85937",
      "After demons slaughter his family and turn his sister into one of them, Tanjiro sets out to "
      "become a demon slayer and find a way to make her human again."},
     {"Your Name", false, "Anime/Romance/Drama/Fantasy", "Japanese", "2016", "1h 46m", 8.4, 366093,
@@ -131,8 +131,7 @@ const SampleTitle kSampleTitles[] = {
     {"Kaithi", false, "Action/Thriller", "Tamil", "2019", "2h 25m", 8.4, 176004, "621013",
      "Just released from prison, a man agrees to drive a truck full of poisoned policemen to a "
      "hospital through a night crawling with gangsters."},
-    {"Super Deluxe", false, "Crime/Drama/Thriller", "Tamil", "2019", "2h 56m", 8.3, 98112,
-     "572164",
+    {"Super Deluxe", false, "Crime/Drama/Thriller", "Tamil", "2019", "2h 56m", 8.3, 98112, "572164",
      "An unfaithful wife, a father returning home after years, a curious teenager and a priest "
      "face one unusual day that tests everything they believe."},
     // Punjabi
@@ -149,8 +148,8 @@ const SampleTitle kSampleTitles[] = {
      "In the cotton fields of Rajasthan, a carefree farm boy falls for a determined young woman "
      "whose dreams are bigger than their village."},
     // Adult
-    {"Fifty Shades of Grey", false, "Drama/Romance/Thriller", "Adult", "2015", "2h 5m", 4.2,
-     310221, "216015",
+    {"Fifty Shades of Grey", false, "Drama/Romance/Thriller", "Adult", "2015", "2h 5m", 4.2, 310221,
+     "216015",
      "A literature student's interview with a young billionaire leads to an intense relationship "
      "that tests her limits and his need for control."},
     {"Basic Instinct", false, "Crime/Mystery/Thriller", "Adult", "1992", "2h 7m", 7.0, 188731,
@@ -170,7 +169,8 @@ const SampleTitle kSampleTitles[] = {
      "76341",
      "In a post-apocalyptic wasteland, a woman rebels against a tyrant in search of her homeland "
      "with the help of prisoners and a drifter named Max."},
-    {"John Wick", false, "Action/Crime/Thriller", "English", "2014", "1h 41m", 7.4, 611230, "245891",
+    {"John Wick", false, "Action/Crime/Thriller", "English", "2014", "1h 41m", 7.4, 611230,
+     "245891",
      "An ex-hitman comes out of retirement to track down the gangsters who took everything from "
      "him."},
     {"The Dark Knight", false, "Action/Crime/Drama", "English", "2008", "2h 32m", 9.0, 1322001,
@@ -213,13 +213,11 @@ const SampleTitle kSampleTitles[] = {
      "138843",
      "Paranormal investigators Ed and Lorraine Warren help a family terrorised by a dark presence "
      "in their secluded farmhouse."},
-    {"Hereditary", false, "Drama/Horror/Mystery", "English", "2018", "2h 7m", 7.3, 231877,
-     "493922",
+    {"Hereditary", false, "Drama/Horror/Mystery", "English", "2018", "2h 7m", 7.3, 231877, "493922",
      "A grieving family is haunted by tragic and disturbing occurrences after the death of their "
      "secretive grandmother."},
     {"A Quiet Place", false, "Drama/Horror/Sci-Fi", "English", "2018", "1h 30m", 7.5, 412998,
-     "447332",
-     "A family must live in silence to hide from creatures that hunt by sound."},
+     "447332", "A family must live in silence to hide from creatures that hunt by sound."},
     {"The Haunting of Hill House", true, "Drama/Horror/Mystery", "English", "2018", "60m", 8.6,
      298774, "72844",
      "Flashing between past and present, a fractured family confronts haunting memories of their "
@@ -251,7 +249,8 @@ const SampleTitle kSampleTitles[] = {
      "Two hundred years before the events of Game of Thrones, House Targaryen tears itself apart "
      "in a war of succession fought with dragons."},
     {"The Boys", true, "Action/Comedy/Crime/Sci-Fi", "English", "2019", "60m", 8.7, 733100, "76479",
-     "A group of vigilantes sets out to take down corrupt superheroes who abuse their superpowers."},
+     "A group of vigilantes sets out to take down corrupt superheroes who abuse their "
+     "superpowers."},
     {"Wednesday", true, "Comedy/Crime/Fantasy/Mystery", "English", "2022", "50m", 8.1, 811002,
      "119051",
      "Smart, sarcastic and a little dead inside, Wednesday Addams investigates a murder spree "
@@ -271,8 +270,8 @@ const SampleTitle kSampleTitles[] = {
      "205715",
      "A physicist is abducted into an alternate version of his life and must find his way back "
      "to his family through a maze of other worlds."},
-    {"Hamilton", false, "Biography/Drama/History/Musical", "English", "2020", "2h 40m", 8.3,
-     201445, "556574",
+    {"Hamilton", false, "Biography/Drama/History/Musical", "English", "2020", "2h 40m", 8.3, 201445,
+     "556574",
      "The real life of one of America's founding fathers, told through a blend of hip-hop, jazz "
      "and show tunes, filmed live on Broadway."},
     {"Avatar: The Way of Water", false, "Action/Adventure/Fantasy/Sci-Fi", "Hindi Dubbed", "2022",
@@ -346,7 +345,8 @@ std::string sampleKey(int index, const std::string &slug, std::int64_t nowMs)
     case 0:
         return slug + "-" + std::to_string((nowMs - (1 + index % 7) * kDayMs) / 1000);
     case 1:
-        return slug + "-" + std::to_string(nowMs - (2 + index % 6) * kDayMs - index * 3600 * 1000LL);
+        return slug + "-" +
+               std::to_string(nowMs - (2 + index % 6) * kDayMs - index * 3600 * 1000LL);
     case 2:
         return slug + "-" + std::to_string(1577836800LL + index * 7 * 86400LL);
     case 3:
@@ -358,28 +358,28 @@ std::string sampleKey(int index, const std::string &slug, std::int64_t nowMs)
 
 // Word pools of the generated catalogue: plain ASCII without characters that
 // JSON would escape, so titles can be written straight into the text.
-constexpr std::array kAdjectives = {"Silent",  "Crimson", "Hidden",  "Broken",  "Golden",
-                                    "Midnight", "Frozen", "Burning", "Distant", "Savage",
-                                    "Lost",    "Electric", "Hollow", "Iron",    "Velvet",
-                                    "Wild",    "Bitter",  "Shattered", "Scarlet", "Eternal"};
-constexpr std::array kNouns = {"Harbor", "Empire", "Garden",  "Signal",  "Kingdom", "River",
-                               "Protocol", "Orchard", "Frontier", "Lantern", "Circuit", "Tide",
-                               "Valley", "Crown",   "Horizon", "Mirror",  "Station", "Legacy",
-                               "Storm",  "Canyon"};
-constexpr std::array kGenres = {"Action",  "Adventure", "Crime",  "Drama",   "Fantasy",
-                                "Sci-Fi",  "Mystery",   "Thriller", "Horror", "Romance",
-                                "Music",   "Comedy",    "Anime",  "K-Drama", "Documentary",
+constexpr std::array kAdjectives = {"Silent",   "Crimson",  "Hidden",    "Broken",  "Golden",
+                                    "Midnight", "Frozen",   "Burning",   "Distant", "Savage",
+                                    "Lost",     "Electric", "Hollow",    "Iron",    "Velvet",
+                                    "Wild",     "Bitter",   "Shattered", "Scarlet", "Eternal"};
+constexpr std::array kNouns = {"Harbor",  "Empire",   "Garden",  "Signal",   "Kingdom",
+                               "River",   "Protocol", "Orchard", "Frontier", "Lantern",
+                               "Circuit", "Tide",     "Valley",  "Crown",    "Horizon",
+                               "Mirror",  "Station",  "Legacy",  "Storm",    "Canyon"};
+constexpr std::array kGenres = {"Action",  "Adventure", "Crime",    "Drama",   "Fantasy",
+                                "Sci-Fi",  "Mystery",   "Thriller", "Horror",  "Romance",
+                                "Music",   "Comedy",    "Anime",    "K-Drama", "Documentary",
                                 "History", "Animation", "Family"};
-constexpr std::array kTypes = {"English", "English", "English", "English", "English", "Hindi",
+constexpr std::array kTypes = {"English", "English", "English", "English",  "English", "Hindi",
                                "Tamil",   "Punjabi", "Korean",  "Japanese", "Spanish", "Adult"};
-constexpr std::array kRoles = {"detective", "pilot",   "teacher", "smuggler", "chef",
-                               "runaway",   "soldier", "journalist", "hacker", "nurse"};
-constexpr std::array kGoals = {"uncovers a conspiracy", "searches for a missing sister",
-                               "plans one last job",    "fights to save a dying town",
-                               "falls for a stranger",  "outruns a deadly secret",
+constexpr std::array kRoles = {"detective", "pilot",   "teacher",    "smuggler", "chef",
+                               "runaway",   "soldier", "journalist", "hacker",   "nurse"};
+constexpr std::array kGoals = {"uncovers a conspiracy",    "searches for a missing sister",
+                               "plans one last job",       "fights to save a dying town",
+                               "falls for a stranger",     "outruns a deadly secret",
                                "rebuilds a broken family", "hunts a legendary treasure"};
-constexpr std::array kPlaces = {"a flooded city",  "the northern wastes", "a quiet suburb",
-                                "a space station", "old Bombay",          "the Seoul underworld",
+constexpr std::array kPlaces = {"a flooded city",     "the northern wastes", "a quiet suburb",
+                                "a space station",    "old Bombay",          "the Seoul underworld",
                                 "a mountain village", "a neon-lit future"};
 
 struct Generated
@@ -516,7 +516,10 @@ std::string slugify(std::string_view name)
     return slug.empty() ? std::string("untitled") : slug;
 }
 
-int sampleTitleCount() { return kSampleCount; }
+int sampleTitleCount()
+{
+    return kSampleCount;
+}
 
 nlohmann::json sampleCatalogue(std::int64_t nowMs)
 {
@@ -547,7 +550,7 @@ nlohmann::json sampleCatalogue(std::int64_t nowMs)
         };
         if (t.tv) {
             // Season keys as the episode database knows them: the title key
-            // itself, a "brisvane-" key, a plain slug, or none.
+            // itself, a "brisvane-" key, or a plain key of its own.
             switch (showOrdinal++ % 4) {
             case 0:
                 title["newseason"] = key;
@@ -559,6 +562,7 @@ nlohmann::json sampleCatalogue(std::int64_t nowMs)
                 title["newseason"] = slug;
                 break;
             default:
+                title["newseason"] = slug + "-seasons";
                 break;
             }
         }
@@ -573,18 +577,18 @@ nlohmann::json sampleCatalogue(std::int64_t nowMs)
         }
         throw std::logic_error("sample title missing");
     };
-    byName("Your Name")["movieyear"] = 2016;           // a year as a number
+    byName("Your Name")["movieyear"] = 2016; // a year as a number
     byName("Spirited Away")["movieyear"] = 2001;
-    byName("The Witcher")["movierating"] = 8;          // a whole number, no fraction
-    byName("The Shawshank Redemption")["movierating"] = 9; // likewise
+    byName("The Witcher")["movierating"] = 8;                // a whole number, no fraction
+    byName("The Shawshank Redemption")["movierating"] = 9;   // likewise
     byName("Arrival")["movieposter"] = "arrival-poster.png"; // no leading "/"
     byName("Arrival")["moviebanner"] = "arrival-banner.png";
-    byName("Hamilton")["moviebanner"] = "";            // no backdrop
+    byName("Hamilton")["moviebanner"] = ""; // no backdrop
     byName("Hamilton")["movieimdb"] = "";
-    byName("Knives Out")["movietrailer"] = "";         // no trailer
+    byName("Knives Out")["movietrailer"] = ""; // no trailer
     byName("Kaithi")["movielink"] = "videos/kaithi.mkv";
-    byName("Super Deluxe").erase("newseason");         // a key left out
-    byName("Dangal")["tmdb"] = 360814;                 // an id as a number
+    byName("Super Deluxe").erase("newseason"); // a key left out
+    byName("Dangal")["tmdb"] = 360814;         // an id as a number
     // Served through a redirect, as some file hosts do.
     byName("Whiplash")["movielink"] = "go/videos/whiplash.mp4";
     byName("Hereditary")["movieviews"] = 231877.0;

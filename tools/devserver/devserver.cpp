@@ -299,19 +299,18 @@ std::optional<Fault> Fault::parse(const std::string &word)
 struct DevServer::State
 {
     explicit State(Options o)
-        : options(std::move(o)),
-          startedMs(nowMillis()),
-          versionAnswer(options.versionAnswer),
+        : options(std::move(o)), startedMs(nowMillis()), versionAnswer(options.versionAnswer),
           artwork(options.dataDir.empty() ? std::string()
                                           : (fs::path(options.dataDir) / "images").string()),
-          accounts((fs::path(options.dataDir.empty() ? "." : options.dataDir) / "users.json")
-                       .string())
+          accounts(options.dataDir.empty() ? std::string()
+                                           : (fs::path(options.dataDir) / "users.json").string())
     {
         if (options.titles > 0) {
-            auto text = std::make_shared<std::string>(
+            // Parsed only when something needs the document itself, so a large
+            // generated catalogue is served at once.
+            documentText = std::make_shared<const std::string>(
                 generatedCatalogueText(options.titles, startedMs));
-            document = nlohmann::json::parse(*text);
-            documentText = std::move(text);
+            documentParsed = false;
         } else {
             document = sampleCatalogue(startedMs);
         }
@@ -325,8 +324,9 @@ struct DevServer::State
     int port = 0;
     std::atomic<bool> stopping{false};
 
-    mutable std::mutex mutex; // guards the members down to `freshSerial`
-    nlohmann::json document;
+    mutable std::mutex mutex;                        // guards the members down to `freshSerial`
+    nlohmann::json document;                         // see `parsedDocument()`
+    bool documentParsed = true;                      // false: only `documentText` is set
     std::shared_ptr<const std::string> documentText; // null when out of date
     std::shared_ptr<const TitleIndex> index;         // null when out of date
     std::string versionAnswer;
@@ -337,12 +337,23 @@ struct DevServer::State
     ArtworkRenderer artwork;
     AccountStore accounts;
 
+    /// The document, parsed from its text first if need be; the caller holds `mutex`.
+    nlohmann::json &parsedDocument()
+    {
+        if (!documentParsed) {
+            document = nlohmann::json::parse(*documentText);
+            documentParsed = true;
+        }
+        return document;
+    }
+
     /// Appends `count` fresh titles; the caller holds `mutex`. Gives the new total.
     std::size_t addFresh(int count)
     {
-        if (!document.is_object())
-            document = nlohmann::json::object();
-        auto &data = document["data"];
+        nlohmann::json &doc = parsedDocument();
+        if (!doc.is_object())
+            doc = nlohmann::json::object();
+        auto &data = doc["data"];
         if (!data.is_array())
             data = nlohmann::json::array();
         const std::int64_t now = nowMillis();
@@ -370,7 +381,7 @@ struct DevServer::State
     {
         std::lock_guard lock(mutex);
         if (!index)
-            index = buildIndex(document);
+            index = buildIndex(parsedDocument());
         return index;
     }
 
@@ -430,8 +441,8 @@ void DevServer::State::handle(const httplib::Request &req, httplib::Response &re
     std::optional<Fault> fault;
     if (startsWith(path, "/fault/")) {
         const std::size_t slash = path.find('/', 7);
-        const std::string word = path.substr(7, slash == std::string::npos ? std::string::npos
-                                                                             : slash - 7);
+        const std::string word =
+            path.substr(7, slash == std::string::npos ? std::string::npos : slash - 7);
         fault = Fault::parse(word);
         if (!fault) {
             write(Reply::text(404, kText, "Unknown fault \"" + word + "\".\n"), res, false);
@@ -482,23 +493,22 @@ void DevServer::State::write(Reply reply, httplib::Response &res, bool cut)
     auto body = reply.body;
     auto file = reply.file;
     const std::uint64_t start = reply.offset;
-    res.set_content_provider(
-        static_cast<std::size_t>(reply.length), reply.contentType.c_str(),
-        [body, file, start, limit, this](std::size_t offset, std::size_t length,
-                                         httplib::DataSink &sink) {
-            if (offset >= limit || stopping)
-                return false;
-            const std::size_t count = static_cast<std::size_t>(
-                std::min<std::uint64_t>({length, limit - offset, 256 * 1024}));
-            if (body)
-                return sink.write(body->data() + offset, count);
-            std::string buffer(count, '\0');
-            file->seekg(static_cast<std::streamoff>(start + offset));
-            file->read(buffer.data(), static_cast<std::streamsize>(count));
-            if (file->gcount() != static_cast<std::streamsize>(count))
-                return false;
-            return sink.write(buffer.data(), count);
-        });
+    res.set_content_provider(static_cast<std::size_t>(reply.length), reply.contentType.c_str(),
+                             [body, file, start, limit, this](
+                                 std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                 if (offset >= limit || stopping)
+                                     return false;
+                                 const std::size_t count = static_cast<std::size_t>(
+                                     std::min<std::uint64_t>({length, limit - offset, 256 * 1024}));
+                                 if (body)
+                                     return sink.write(body->data() + offset, count);
+                                 std::string buffer(count, '\0');
+                                 file->seekg(static_cast<std::streamoff>(start + offset));
+                                 file->read(buffer.data(), static_cast<std::streamsize>(count));
+                                 if (file->gcount() != static_cast<std::streamsize>(count))
+                                     return false;
+                                 return sink.write(buffer.data(), count);
+                             });
 }
 
 Reply DevServer::State::route(const httplib::Request &req, const std::string &path,
@@ -528,11 +538,11 @@ Reply DevServer::State::route(const httplib::Request &req, const std::string &pa
         if (parsed.ptr == rest.data())
             return Reply::text(404, kHtml, htmlPage("Not found", "<p>No such person.</p>"));
         const std::string name = personName(id);
-        return Reply::text(
-            200, kHtml,
-            htmlPage(name, "<p>Actor. Known for work in film and television.</p>"
-                           "<p>Person id " +
-                               std::to_string(id) + " on the local stand-in of TMDB.</p>"));
+        return Reply::text(200, kHtml,
+                           htmlPage(name, "<p>Actor. Known for work in film and television.</p>"
+                                          "<p>Person id " +
+                                              std::to_string(id) +
+                                              " on the local stand-in of TMDB.</p>"));
     }
     if (path == "/youtube/watch") {
         const std::string id = req.get_param_value("v");
@@ -557,15 +567,14 @@ Reply DevServer::State::route(const httplib::Request &req, const std::string &pa
                      "support@kivelo.localhost</a>.</p>"));
     }
     if (path == "/") {
-        return Reply::text(
-            200, kHtml,
-            htmlPage("kivelo-devserver",
-                     "<ul><li><a href=\"/catalogue/data.json\">catalogue</a></li>"
-                     "<li>/stream/&lt;link&gt;</li><li>/tmdb/3/...</li>"
-                     "<li>/tmdb-images/t/p/{w185|w342|w780}/&lt;path&gt;</li>"
-                     "<li>/episodes/Data/&lt;key&gt;/seasons.json</li>"
-                     "<li>/account/ombrine/api/{login,register,version}.php</li>"
-                     "<li><a href=\"/support/\">support</a></li></ul>"));
+        return Reply::text(200, kHtml,
+                           htmlPage("kivelo-devserver",
+                                    "<ul><li><a href=\"/catalogue/data.json\">catalogue</a></li>"
+                                    "<li>/stream/&lt;link&gt;</li><li>/tmdb/3/...</li>"
+                                    "<li>/tmdb-images/t/p/{w185|w342|w780}/&lt;path&gt;</li>"
+                                    "<li>/episodes/Data/&lt;key&gt;/seasons.json</li>"
+                                    "<li>/account/ombrine/api/{login,register,version}.php</li>"
+                                    "<li><a href=\"/support/\">support</a></li></ul>"));
     }
     return Reply::text(404, kText, "Not found\n");
 }
@@ -607,10 +616,9 @@ Reply DevServer::State::stream(const httplib::Request &req, const std::string &l
     reply.headers.emplace("Accept-Ranges", "bytes");
     if (range.kind == RangeChoice::Kind::Part) {
         reply.status = 206;
-        reply.headers.emplace("Content-Range",
-                              "bytes " + std::to_string(range.offset) + "-" +
-                                  std::to_string(range.offset + range.length - 1) + "/" +
-                                  std::to_string(size));
+        reply.headers.emplace("Content-Range", "bytes " + std::to_string(range.offset) + "-" +
+                                                   std::to_string(range.offset + range.length - 1) +
+                                                   "/" + std::to_string(size));
     }
     return reply;
 }
@@ -618,8 +626,7 @@ Reply DevServer::State::stream(const httplib::Request &req, const std::string &l
 Reply DevServer::State::tmdb(const httplib::Request &req, const std::string &rest)
 {
     if (!req.has_param("api_key") || req.get_param_value("api_key") != options.tmdbKey) {
-        return Reply::json(
-            401, tmdbError(7, "Invalid API key: You must be granted a valid key."));
+        return Reply::json(401, tmdbError(7, "Invalid API key: You must be granted a valid key."));
     }
     const auto parts = splitPath(rest);
     const auto index = titleIndex();
@@ -746,7 +753,8 @@ void DevServer::State::handleControl(const httplib::Request &req, httplib::Respo
         if (document.is_discarded())
             return answer(400, {{"error", "The body is not JSON."}});
         std::lock_guard lock(mutex);
-        document.swap(this->document);
+        this->document = std::move(document);
+        documentParsed = true;
         documentChanged();
         return answer(200, {{"ok", true}});
     }
@@ -786,14 +794,18 @@ void DevServer::State::handleControl(const httplib::Request &req, httplib::Respo
         const std::string target = req.get_param_value("path");
         std::lock_guard lock(mutex);
         const auto it = requestCounts.find(target);
-        return answer(200, {{"path", target}, {"count", it == requestCounts.end() ? 0 : it->second}});
+        return answer(200,
+                      {{"path", target}, {"count", it == requestCounts.end() ? 0 : it->second}});
     }
     answer(404, {{"error", "No such control."}});
 }
 
 DevServer::DevServer(Options options) : d(std::make_unique<State>(std::move(options))) {}
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer()
+{
+    stop();
+}
 
 int DevServer::start(const std::string &host, int port)
 {
@@ -843,7 +855,10 @@ void DevServer::stop()
     d->server.reset();
 }
 
-int DevServer::port() const { return d->port; }
+int DevServer::port() const
+{
+    return d->port;
+}
 
 void DevServer::setVersionAnswer(const std::string &version)
 {
@@ -855,13 +870,14 @@ void DevServer::setCatalogueDocument(nlohmann::json document)
 {
     std::lock_guard lock(d->mutex);
     d->document = std::move(document);
+    d->documentParsed = true;
     d->documentChanged();
 }
 
 nlohmann::json DevServer::catalogueDocument() const
 {
     std::lock_guard lock(d->mutex);
-    return d->document;
+    return d->parsedDocument();
 }
 
 void DevServer::addTitles(int count)

@@ -43,12 +43,15 @@ class DevServer
 public:
     struct Options
     {
-        std::string dataDir;  ///< users.json and the artwork cache live here
-        std::string mediaDir; ///< video files served by the stream host
+        /// users.json and the artwork cache live here; empty: users in memory, no cache.
+        std::string dataDir;
+        /// Video files of the stream host; "sample.mp4" stands in for every
+        /// missing "videos/..." link.
+        std::string mediaDir;
         /// 0: the hand-made sample catalogue; N: a generated catalogue of N titles.
         int titles = 0;
         std::string versionAnswer; ///< the account server's "version"
-        std::string tmdbKey = "0123456789abcdef0123456789abcdef";
+        std::string tmdbKey = "0123456789abcdef0123456789abcdef"; ///< the only key accepted
     };
 
     explicit DevServer(Options options);

@@ -34,16 +34,15 @@ int main(int argc, char **argv)
         QStringLiteral("Local stand-in for the catalogue, stream, TMDB, episode database, "
                        "account, trailer and support services of Kivelo."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Port to listen on (0: any free port)."),
-                                        QStringLiteral("N"),
-                                        QString::number(KIVELO_DEVSERVER_PORT));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+        QStringLiteral("N"), QString::number(KIVELO_DEVSERVER_PORT));
     const QCommandLineOption hostOption(QStringLiteral("host"),
                                         QStringLiteral("Address to listen on."),
                                         QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption dataOption(QStringLiteral("data"),
-                                        QStringLiteral("Folder for users and cached artwork."),
-                                        QStringLiteral("DIR"), QStringLiteral("./.cache/devserver"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Folder for users and cached artwork."),
+        QStringLiteral("DIR"), QStringLiteral("./.cache/devserver"));
     const QCommandLineOption mediaOption(QStringLiteral("media"),
                                          QStringLiteral("Folder of the video files to stream."),
                                          QStringLiteral("DIR"), QStringLiteral("./.cache/media"));
@@ -53,8 +52,8 @@ int main(int argc, char **argv)
         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption versionOption(
         QStringLiteral("version-answer"),
-        QStringLiteral("The newest version the account server announces."),
-        QStringLiteral("TEXT"), QStringLiteral(KIVELO_VERSION "+" KIVELO_BUILD_NUMBER));
+        QStringLiteral("The newest version the account server announces."), QStringLiteral("TEXT"),
+        QStringLiteral(KIVELO_VERSION "+" KIVELO_BUILD_NUMBER));
     parser.addOptions(
         {portOption, hostOption, dataOption, mediaOption, titlesOption, versionOption});
     parser.process(app);

@@ -11,26 +11,24 @@ namespace kivelo::devserver {
 namespace {
 
 constexpr std::array kEpisodeTitles = {
-    "The Vanishing",     "Homecoming",        "The Long Night",   "Crossroads",
-    "Smoke and Mirrors", "The Reckoning",     "Old Wounds",       "Blood Ties",
-    "The Deal",          "Point of No Return", "Ghosts",          "Storm Warning",
-    "Hide and Seek",     "The Last Stand",    "Fault Lines",      "New Blood",
-    "The Offer",         "Into the Fire",     "Echoes",           "Checkmate",
-    "Slow Burn",         "The Visitor",       "Broken Promises",  "Daybreak"};
+    "The Vanishing", "Homecoming",    "The Long Night",  "Crossroads",     "Smoke and Mirrors",
+    "The Reckoning", "Old Wounds",    "Blood Ties",      "The Deal",       "Point of No Return",
+    "Ghosts",        "Storm Warning", "Hide and Seek",   "The Last Stand", "Fault Lines",
+    "New Blood",     "The Offer",     "Into the Fire",   "Echoes",         "Checkmate",
+    "Slow Burn",     "The Visitor",   "Broken Promises", "Daybreak"};
 
-constexpr std::array kFirstNames = {"Maya",   "Arjun", "Lena",   "Tomas",  "Priya", "Jae-won",
-                                    "Sofia",  "Kenji", "Amara",  "Lucas",  "Ines",  "Rohan",
-                                    "Hana",   "Mateo", "Zara",   "Oskar",  "Aiko",  "Dev",
-                                    "Clara",  "Idris", "Noor",   "Felix",  "Mina",  "Ravi"};
-constexpr std::array kLastNames = {"Varga",   "Okafor", "Lindqvist", "Moreau", "Kapoor",
-                                   "Seo",     "Alvarez", "Tanaka",   "Brennan", "Novak",
-                                   "Haddad",  "Iyer",   "Castillo",  "Weber",  "Nakamura",
-                                   "Osei",    "Rossi",  "Park",      "Duarte", "Kowalski"};
-constexpr std::array kCharacters = {"The Detective", "Mother",        "The Stranger",
-                                    "Chief Inspector", "Young Prince", "The Professor",
-                                    "Hacker",        "Village Elder", "Bounty Hunter",
-                                    "Older Sister",  "The Informant", "Doctor",
-                                    "Bartender",     "Rival",         "Narrator"};
+constexpr std::array kFirstNames = {"Maya",  "Arjun", "Lena",  "Tomas", "Priya", "Jae-won",
+                                    "Sofia", "Kenji", "Amara", "Lucas", "Ines",  "Rohan",
+                                    "Hana",  "Mateo", "Zara",  "Oskar", "Aiko",  "Dev",
+                                    "Clara", "Idris", "Noor",  "Felix", "Mina",  "Ravi"};
+constexpr std::array kLastNames = {"Varga",  "Okafor",  "Lindqvist", "Moreau",  "Kapoor",
+                                   "Seo",    "Alvarez", "Tanaka",    "Brennan", "Novak",
+                                   "Haddad", "Iyer",    "Castillo",  "Weber",   "Nakamura",
+                                   "Osei",   "Rossi",   "Park",      "Duarte",  "Kowalski"};
+constexpr std::array kCharacters = {
+    "The Detective", "Mother", "The Stranger",  "Chief Inspector", "Young Prince",
+    "The Professor", "Hacker", "Village Elder", "Bounty Hunter",   "Older Sister",
+    "The Informant", "Doctor", "Bartender",     "Rival",           "Narrator"};
 
 std::uint64_t mix(std::uint64_t x)
 {
@@ -41,7 +39,10 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 33);
 }
 
-std::uint64_t showHash(const ShowRef &show) { return stableHash(show.name); }
+std::uint64_t showHash(const ShowRef &show)
+{
+    return stableHash(show.name);
+}
 
 std::int64_t episodeId(const ShowRef &show, int season, int episode)
 {
@@ -74,15 +75,14 @@ double voteAverage(const ShowRef &show, int season, int episode)
 
 int runtime(const ShowRef &show, int season, int episode)
 {
-    return 38 + static_cast<int>(mix(showHash(show) ^ static_cast<std::uint64_t>(season * 31 +
-                                                                                 episode)) %
-                                 22);
+    return 38 + static_cast<int>(
+                    mix(showHash(show) ^ static_cast<std::uint64_t>(season * 31 + episode)) % 22);
 }
 
 std::string overview(const ShowRef &show, int season, int episode)
 {
-    return "Episode " + std::to_string(episode) + " of season " + std::to_string(season) +
-           " of " + show.name + ": " + episodeName(show, season, episode) +
+    return "Episode " + std::to_string(episode) + " of season " + std::to_string(season) + " of " +
+           show.name + ": " + episodeName(show, season, episode) +
            ". Old loyalties are tested as a new threat closes in.";
 }
 
@@ -139,18 +139,27 @@ nlohmann::json tmdbEpisode(const ShowRef &show, int season, int episode)
     };
 }
 
-int specialsCount() { return 2; }
+int specialsCount()
+{
+    return 2;
+}
 
 } // namespace
 
-int seasonCount(const ShowRef &show) { return 1 + static_cast<int>(showHash(show) % 4); }
+int seasonCount(const ShowRef &show)
+{
+    return 1 + static_cast<int>(showHash(show) % 4);
+}
 
 int episodeCount(const ShowRef &show, int season)
 {
     return 5 + static_cast<int>(mix(showHash(show) + static_cast<std::uint64_t>(season)) % 6);
 }
 
-bool seasonsAsArray(const ShowRef &show) { return (showHash(show) >> 8) % 2 == 0; }
+bool seasonsAsArray(const ShowRef &show)
+{
+    return (showHash(show) >> 8) % 2 == 0;
+}
 
 int episodeShape(const ShowRef &show, int season)
 {
@@ -314,8 +323,7 @@ nlohmann::json tmdbShow(const ShowRef &show, const std::string &tmdbId)
     };
 }
 
-std::optional<nlohmann::json> tmdbSeason(const ShowRef &show, const std::string &tmdbId,
-                                         int season)
+std::optional<nlohmann::json> tmdbSeason(const ShowRef &show, const std::string &tmdbId, int season)
 {
     if (season < 0 || season > seasonCount(show))
         return std::nullopt;

@@ -1,0 +1,31 @@
+#include "models/favorite_entry.h"
+
+#include "models/row_values.h"
+
+namespace kivelo {
+
+FavoriteEntry FavoriteEntry::fromMap(const QVariantMap &row)
+{
+    FavoriteEntry e;
+    e.movieKey = rowText(row, QStringLiteral("movie_key"));
+    e.title = rowText(row, QStringLiteral("title"));
+    e.poster = rowText(row, QStringLiteral("poster"));
+    e.year = rowText(row, QStringLiteral("year"));
+    e.duration = rowText(row, QStringLiteral("duration"));
+    e.genres = rowText(row, QStringLiteral("genres"));
+    e.movieType = rowText(row, QStringLiteral("movie_type"));
+    e.addedAt = rowInteger(row, QStringLiteral("added_at"));
+    return e;
+}
+
+QVariantMap FavoriteEntry::toMap() const
+{
+    return QVariantMap{
+        {QStringLiteral("movie_key"), movieKey},   {QStringLiteral("title"), title},
+        {QStringLiteral("poster"), poster},        {QStringLiteral("year"), year},
+        {QStringLiteral("duration"), duration},    {QStringLiteral("genres"), genres},
+        {QStringLiteral("movie_type"), movieType}, {QStringLiteral("added_at"), addedAt},
+    };
+}
+
+} // namespace kivelo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariantMap>
+
+namespace kivelo {
+
+/// One row of `favorites`: a title the user marked, as shown in the favourites list.
+struct FavoriteEntry
+{
+    Q_GADGET
+    Q_PROPERTY(QString movieKey MEMBER movieKey CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString poster MEMBER poster CONSTANT)
+    Q_PROPERTY(QString year MEMBER year CONSTANT)
+    Q_PROPERTY(QString duration MEMBER duration CONSTANT)
+    Q_PROPERTY(QString genres MEMBER genres CONSTANT)
+    Q_PROPERTY(QString movieType MEMBER movieType CONSTANT)
+    Q_PROPERTY(qint64 addedAt MEMBER addedAt CONSTANT)
+
+public:
+    QString movieKey;
+    QString title;
+    QString poster;
+    QString year;
+    QString duration;
+    QString genres;
+    QString movieType;
+    qint64 addedAt = 0;
+
+    /// A row of the table by column name. Missing or null texts read as "",
+    /// missing or null numbers as 0.
+    static FavoriteEntry fromMap(const QVariantMap &row);
+    /// Every column of the table under its column name.
+    QVariantMap toMap() const;
+
+    bool operator==(const FavoriteEntry &) const = default;
+};
+
+} // namespace kivelo
+
+Q_DECLARE_METATYPE(kivelo::FavoriteEntry)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariantMap>
+
+namespace kivelo {
+
+/// One row of `history`: a played title (or another key the player was
+/// given) and where playback stopped.
+struct HistoryEntry
+{
+    Q_GADGET
+    Q_PROPERTY(QString movieKey MEMBER movieKey CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString poster MEMBER poster CONSTANT)
+    Q_PROPERTY(QString year MEMBER year CONSTANT)
+    Q_PROPERTY(QString duration MEMBER duration CONSTANT)
+    Q_PROPERTY(QString genres MEMBER genres CONSTANT)
+    Q_PROPERTY(qint64 playedAt MEMBER playedAt CONSTANT)
+    Q_PROPERTY(qint64 lastPosition MEMBER lastPosition CONSTANT)
+
+public:
+    QString movieKey;
+    QString title;
+    QString poster;
+    QString year;
+    QString duration;
+    QString genres;
+    qint64 playedAt = 0;
+    qint64 lastPosition = 0;
+
+    /// A row of the table by column name. Missing or null texts read as "",
+    /// missing or null numbers as 0.
+    static HistoryEntry fromMap(const QVariantMap &row);
+    /// Every column of the table under its column name.
+    QVariantMap toMap() const;
+
+    bool operator==(const HistoryEntry &) const = default;
+};
+
+} // namespace kivelo
+
+Q_DECLARE_METATYPE(kivelo::HistoryEntry)

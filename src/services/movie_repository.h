@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/movie.h"
+#include "services/api_service.h"
+
+#include <QList>
+#include <qcorotask.h>
+
+namespace kivelo {
+
+class HistoryDb;
+
+/// The only way screens get the catalogue: answers from the local copy at
+/// once and brings it up to date from the server in the background. It waits
+/// for the network only while the local copy is empty.
+class MovieRepository
+{
+public:
+    explicit MovieRepository(ApiService api = ApiService(), HistoryDb *db = nullptr);
+
+    const ApiService &apiService() const { return m_api; }
+
+    /// The local copy, or, when it is empty, the result of a sync. Database
+    /// errors go to the caller.
+    QCoro::Task<QList<Movie>> getMovies();
+
+    /// Fetches the document, stores the whole list on the first fill or only
+    /// the titles whose keys are new afterwards, announces the new ones, and
+    /// returns the local copy. Network, document, store and notification
+    /// errors are swallowed: a failed fetch leaves the local copy as it was.
+    QCoro::Task<QList<Movie>> syncMovies();
+
+private:
+    HistoryDb &db() const;
+
+    ApiService m_api;
+    HistoryDb *m_db;
+};
+
+} // namespace kivelo

@@ -1,0 +1,198 @@
+#include "record_printers.h"
+#include "services/api_service.h"
+#include "services/body_decoding.h"
+#include "services/catalogue_reader.h"
+#include "services/errors.h"
+#include "support/qt_printers.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+
+using namespace kivelo;
+
+namespace {
+
+/// The tree-based reading the one-pass reader must match: its titles, or the
+/// message of its error.
+struct Outcome
+{
+    std::optional<QList<Movie>> movies;
+    QString error;
+};
+
+template <typename Read> Outcome outcomeOf(Read read)
+{
+    try {
+        return {read(), QString()};
+    } catch (const FormatError &e) {
+        return {std::nullopt, e.message()};
+    }
+}
+
+} // namespace
+
+TEST(CatalogueReader, SameAsReadingTheParsedTree)
+{
+    const char *const documents[] = {
+        // Shapes.
+        R"({"data": []})",
+        R"({})",
+        R"({"data": null})",
+        R"({"other": {"data": [1]}, "list": [[{"moviename": "x"}]]})",
+        R"([])",
+        R"([{"data": [{"moviename": "A"}]}])",
+        R"(null)",
+        R"(12)",
+        R"("text")",
+        R"({"data": {}})",
+        R"({"data": {"0": {"moviename": "A"}}})",
+        R"({"data": "[]"})",
+        R"({"data": 0})",
+        R"({"data": true})",
+        R"({"data": [{"moviename": "A"}, 3]})",
+        R"({"data": [null, {"moviename": "A"}]})",
+        R"({"data": [{"moviename": "A"}, [{"moviename": "B"}]]})",
+        R"({"data": [{}, {}, "x", []]})",
+        // A member given twice counts with its last value.
+        R"({"data": [{"moviename": "A"}], "data": [{"moviename": "B"}]})",
+        R"({"data": [3], "data": [{"moviename": "B"}]})",
+        R"({"data": [{"moviename": "A"}], "data": null})",
+        R"({"data": [{"moviename": "A"}], "data": 5})",
+        R"({"data": [{"moviename": "A", "moviename": "B", "isTV": true, "isTV": "true"}]})",
+        R"({"data": [{"movierating": 7, "movierating": [1], "movieviews": 3, "movieviews": {}}]})",
+        // Every field, with values of every kind.
+        R"({"data": [{"isTV": true, "moviebanner": "/b.jpg", "moviedesc": "Caf\u00e9 \"q\"",
+            "movieduration": 45, "movieimdb": null, "movieinfo": "A / B", "moviekey": "k1700000000",
+            "movielink": "l", "moviename": 2021.0, "movieposter": false, "movierating": 8,
+            "tmdb": 438631, "movietrailer": [1, "a", {"b": null}], "movieviews": 12.9,
+            "movieyear": 2021, "movietype": {"z": 1, "a": [2.5]}, "newseason": true,
+            "unknown": {"deep": [[[1]]]}}]})",
+        R"({"data": [{"moviekey": 1700000000123, "movieviews": 18446744073709551615,
+            "movierating": 18446744073709551615, "moviename": 1e21, "movieyear": -0.0}]})",
+        R"({"data": [{"movieviews": -9.9e18, "movierating": "7.5", "isTV": 1, "tmdb": []}]})",
+        R"({"data": [{"movieviews": 9223372036854775807, "moviedesc": {}, "moviename": []}]})",
+        // Not JSON.
+        "",
+        R"({"data": [)",
+        R"({"data": [{"moviename": "A"}]} x)",
+        R"({"data": [{"moviename": "A\x"}]})",
+        R"({"data": [{"moviename": 'A'}]})",
+    };
+    for (const char *document : documents) {
+        SCOPED_TRACE(document);
+        const std::string_view text(document);
+        const Outcome expected =
+            outcomeOf([&] { return ApiService::moviesFromDocument(parseJsonUtf8(text)); });
+        const Outcome actual = outcomeOf([&] { return readCatalogue(text); });
+        EXPECT_EQ(actual.movies, expected.movies);
+        EXPECT_EQ(actual.error, expected.error);
+    }
+}
+
+TEST(CatalogueReader, NestingIsBounded)
+{
+    const auto deepName = [](std::size_t depth) {
+        return R"({"data": [{"moviename": )" + std::string(depth, '[') + std::string(depth, ']') +
+               "}]}";
+    };
+    // Three levels are taken by the document, the list and the title.
+    EXPECT_NO_THROW(readCatalogue(deepName(kMaxJsonDepth - 3)));
+    EXPECT_THROW(readCatalogue(deepName(kMaxJsonDepth - 2)), FormatError);
+    EXPECT_THROW(readCatalogue(std::string(1'000'000, '[')), FormatError);
+}
+
+TEST(CatalogueReader, BodyTextRule)
+{
+    const QByteArray latin1 = R"({"data": [{"moviename": "Caf)"
+                              "\xE9"
+                              R"("}]})";
+    EXPECT_EQ(readCatalogueBody(latin1, "application/json; charset=iso-8859-1").first().name,
+              QStringLiteral("Café"));
+    EXPECT_EQ(readCatalogueBody(latin1, "text/plain").first().name, QStringLiteral("Café"));
+    EXPECT_THROW(readCatalogueBody(latin1, "application/json"), FormatError);
+}
+
+TEST(CatalogueReader, SameAsTheTreeOnGeneratedDocuments)
+{
+    // Random documents mixing every field and value kind, duplicate members,
+    // wrong kinds at each level and nesting, from a fixed seed.
+    std::mt19937 random(20240611);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const char *const keys[] = {"isTV",        "moviebanner", "moviedesc", "moviekey", "moviename",
+                                "movierating", "movieviews",  "movieyear", "tmdb",     "extra"};
+    std::function<std::string(int)> value = [&](int depth) -> std::string {
+        switch (pick(depth > 2 ? 8 : 10)) {
+        case 0:
+            return "null";
+        case 1:
+            return pick(2) ? "true" : "false";
+        case 2:
+            return std::to_string(int(random() % 4000) - 2000);
+        case 3:
+            return std::to_string(double(random() % 100000) / 8.0);
+        case 4:
+            return "\"k" + std::to_string(random() % 100000000000ULL) + "\"";
+        case 5:
+            return "18446744073709551615";
+        case 6:
+            return "1e" + std::to_string(pick(40) - 20);
+        case 7:
+            return "\"\\u00e9 \\\"q\\\"\"";
+        case 8: {
+            std::string a = "[";
+            for (int i = pick(3); i > 0; --i)
+                a += value(depth + 1) + (i > 1 ? "," : "");
+            return a + "]";
+        }
+        default: {
+            std::string o = "{";
+            for (int i = pick(3); i > 0; --i)
+                o += std::string("\"") + keys[pick(10)] + "\":" + value(depth + 1) +
+                     (i > 1 ? "," : "");
+            return o + "}";
+        }
+        }
+    };
+    const auto title = [&] {
+        std::string o = "{";
+        for (int i = pick(12); i > 0; --i)
+            o += std::string("\"") + keys[pick(10)] + "\":" + value(0) + (i > 1 ? "," : "");
+        return o + "}";
+    };
+    int withTitles = 0, failures = 0;
+    for (int n = 0; n < 400; ++n) {
+        std::string data = "[";
+        for (int i = pick(6); i > 0; --i)
+            data += (pick(25) ? title() : value(0)) + (i > 1 ? "," : "");
+        data += "]";
+        std::string document;
+        switch (pick(12)) {
+        case 0:
+            document = value(0);
+            break;
+        case 1:
+            document = R"({"data": )" + value(0) + "}";
+            break;
+        case 2:
+            document = R"({"data": )" + data + R"(, "data": )" + data + "}";
+            break;
+        default:
+            document = R"({"before": 1, "data": )" + data + R"(, "after": [{}]})";
+            break;
+        }
+        SCOPED_TRACE(document);
+        const Outcome expected =
+            outcomeOf([&] { return ApiService::moviesFromDocument(parseJsonUtf8(document)); });
+        const Outcome actual = outcomeOf([&] { return readCatalogue(document); });
+        ASSERT_EQ(actual.movies, expected.movies);
+        ASSERT_EQ(actual.error, expected.error);
+        withTitles += expected.movies && !expected.movies->isEmpty();
+        failures += !expected.movies;
+    }
+    // The generator reaches both outcomes often.
+    EXPECT_GT(withTitles, 100);
+    EXPECT_GT(failures, 50);
+}

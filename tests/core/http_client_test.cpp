@@ -1,0 +1,212 @@
+#include "canned_server.h"
+#include "raw_server.h"
+#include "services/errors.h"
+#include "services/http_client.h"
+#include "support/qt_printers.h"
+#include "support/wait_for.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+#include <set>
+
+using namespace kivelo;
+using kivelo::test::CannedAnswer;
+using kivelo::test::CannedServer;
+using kivelo::test::RawServer;
+
+namespace {
+
+HttpResponse get(const QString &url)
+{
+    return kivelo::test::waitForTask(httpGet(QUrl(url)));
+}
+
+HttpResponse post(const QString &url, const QByteArray &body)
+{
+    return kivelo::test::waitForTask(httpPostJson(QUrl(url), body));
+}
+
+/// A port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+/// Headers a request may carry that the network stack adds by itself (and the
+/// pseudo headers the test server records).
+bool isStandardHeader(const std::string &name)
+{
+    static const std::set<std::string> standard{
+        "host",           "connection",  "accept-encoding", "accept-language", "user-agent",
+        "content-length", "remote_addr", "remote_port",     "local_addr",      "local_port"};
+    std::string lower;
+    for (const char c : name)
+        lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    return standard.count(lower) > 0;
+}
+
+} // namespace
+
+TEST(HttpClient, AnyStatusIsAnAnswerWithItsBody)
+{
+    CannedServer server;
+    for (const int status :
+         {200, 201, 204, 400, 401, 403, 404, 405, 409, 410, 418, 429, 500, 501, 502, 503, 599}) {
+        SCOPED_TRACE(status);
+        const std::string body = status == 204 ? "" : "answer " + std::to_string(status);
+        server.answer({status, body, "text/plain; charset=utf-8"});
+        const HttpResponse response = get(server.url(QStringLiteral("/any")));
+        EXPECT_EQ(response.status, status);
+        EXPECT_EQ(response.body.toStdString(), body);
+        EXPECT_EQ(response.contentType, "text/plain; charset=utf-8");
+    }
+}
+
+TEST(HttpClient, MissingContentTypeIsEmpty)
+{
+    const RawServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+    const HttpResponse response = get(server.url(QStringLiteral("/x")));
+    EXPECT_EQ(response.body, "{}");
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.contentType.isEmpty());
+}
+
+TEST(HttpClient, GetSendsNoHeadersOfItsOwn)
+{
+    CannedServer server;
+    server.answer({200, "{}"});
+    get(server.url(QStringLiteral("/plain?q=1")));
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].target, "/plain?q=1");
+    for (const auto &[name, value] : seen[0].headers) {
+        EXPECT_TRUE(isStandardHeader(name)) << name << ": " << value;
+    }
+}
+
+TEST(HttpClient, PostSendsTheBodyWithOneJsonContentType)
+{
+    CannedServer server;
+    server.answer({200, R"({"success":true})"});
+    const QByteArray body = R"({"identity":"ana","password":"p"})";
+    const HttpResponse response = post(server.url(QStringLiteral("/login.php")), body);
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, R"({"success":true})");
+
+    const auto seen = server.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, body.toStdString());
+    EXPECT_EQ(seen[0].headers.count("Content-Type"), 1u);
+    EXPECT_EQ(seen[0].headers.find("Content-Type")->second, "application/json");
+    for (const auto &[name, value] : seen[0].headers) {
+        if (name != "Content-Type") {
+            EXPECT_TRUE(isStandardHeader(name)) << name << ": " << value;
+        }
+    }
+}
+
+TEST(HttpClient, GetFollowsRedirects)
+{
+    CannedServer server([](httplib::Server &s) {
+        s.Get("/moved", [](const httplib::Request &, httplib::Response &res) {
+            res.set_redirect("/final", 302);
+        });
+    });
+    server.answer("/final", {200, "arrived"});
+    const HttpResponse response = get(server.url(QStringLiteral("/moved")));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "arrived");
+}
+
+TEST(HttpClient, PostDoesNotFollowRedirects)
+{
+    // Re-sending credentials to wherever a redirect points is not done.
+    CannedServer server([](httplib::Server &s) {
+        s.Post("/moved", [](const httplib::Request &, httplib::Response &res) {
+            res.set_redirect("/final", 307);
+        });
+    });
+    server.answer("/final", {200, "arrived"});
+    const HttpResponse response = post(server.url(QStringLiteral("/moved")), "{}");
+    EXPECT_EQ(response.status, 307);
+    EXPECT_EQ(server.seen().size(), 0u); // the redirect route is not recorded; /final never asked
+}
+
+TEST(HttpClient, NetworkFailuresThrowWithAMessage)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const RawServer cutShort(head + "Content-Length: 400\r\n\r\n{\"data\": [{\"moviename\"");
+    const RawServer noAnswer("");
+    const RawServer notHttp("SSH-2.0-OpenSSH_9.2\r\n");
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort());
+    const struct
+    {
+        const char *what;
+        QString url;
+    } cases[] = {
+        {"connection refused", refused},
+        {"body cut off before its length", cutShort.url(QStringLiteral("/cut"))},
+        {"connection closed without an answer", noAnswer.url(QStringLiteral("/x"))},
+        {"not an HTTP answer", notHttp.url(QStringLiteral("/x"))},
+        {"host not found", QStringLiteral("http://kivelo-host.invalid/x")},
+        {"not an HTTP address", QStringLiteral("ftp://127.0.0.1/x")},
+        {"not an address at all", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            get(c.url);
+            ADD_FAILURE() << "no error";
+        } catch (const NetworkError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    try {
+        post(refused, "{}");
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST(HttpClient, BodyCutOffIsAnErrorEveryTime)
+{
+    // Whether the drop is seen while reading or after it is a matter of
+    // timing inside Qt; either way the short body must not pass as an answer.
+    const RawServer cutShort("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                             "Content-Length: 100\r\n\r\n{\"data\": []}");
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_THROW(get(cutShort.url(QStringLiteral("/cut"))), NetworkError);
+    }
+}
+
+TEST(HttpClient, ErrorMessagesLeaveOutTheQuery)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x?api_key=secret").arg(closedPort());
+    try {
+        get(url);
+        ADD_FAILURE() << "no error";
+    } catch (const NetworkError &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("secret"))) << e.message().toStdString();
+    }
+}
+
+TEST(HttpClient, LargeBodyArrivesWhole)
+{
+    std::string big(8 * 1024 * 1024, 'x');
+    for (size_t i = 0; i < big.size(); i += 4096)
+        big[i] = char('a' + (i / 4096) % 26);
+    CannedServer server;
+    server.answer({200, big, "application/octet-stream"});
+    const HttpResponse response = get(server.url(QStringLiteral("/big")));
+    EXPECT_EQ(response.body.size(), qsizetype(big.size()));
+    EXPECT_TRUE(response.body.toStdString() == big);
+}

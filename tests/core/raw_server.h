@@ -1,0 +1,81 @@
+#pragma once
+
+// A loopback server that answers every connection with fixed raw bytes and
+// then closes it: for answers no well-behaved HTTP server would send (a body
+// shorter than its Content-Length, a broken chunked body).
+
+#include <QString>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kivelo::test {
+
+class RawServer
+{
+public:
+    explicit RawServer(std::string answer) : m_answer(std::move(answer))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 ||
+            ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_listener, 8) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("raw server: cannot listen");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~RawServer()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
+    }
+    int connections() const { return m_connections; }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            ++m_connections;
+            // Read the request head, then answer and hang up.
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, std::size_t(n));
+            }
+            ::send(client, m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_RDWR);
+            ::close(client);
+        }
+    }
+
+    std::string m_answer;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
+} // namespace kivelo::test

@@ -1,0 +1,301 @@
+// The catalogue copy and its metadata: first-open time, the one-time reset,
+// created_at rules, storage order and whole-batch stores.
+
+#include "db_test_support.h"
+#include "services/history_db.h"
+
+using namespace kivelo;
+using namespace kivelo::test;
+
+namespace {
+
+constexpr qint64 firstOpen = 1'690'000'000'000;
+constexpr qint64 laterSync = 1'695'000'000'000;
+
+/// A file database with a clock the test sets.
+class CatalogueTest : public TempDirTest
+{
+protected:
+    CatalogueTest()
+    {
+        db.setClock([this] { return clock; });
+    }
+
+    QStringList keys(const QList<Movie> &movies)
+    {
+        QStringList result;
+        for (const Movie &m : movies)
+            result << m.keyId;
+        return result;
+    }
+
+    Movie find(const QList<Movie> &movies, const QString &key)
+    {
+        for (const Movie &m : movies)
+            if (m.keyId == key)
+                return m;
+        ADD_FAILURE() << "no title " << key.toStdString();
+        return {};
+    }
+
+    qint64 clock = firstOpen;
+    HistoryDb db{file()};
+};
+
+// --- Metadata ---------------------------------------------------------------------
+
+TEST_F(CatalogueTest, MetadataOfUnknownKeyIsNothing)
+{
+    EXPECT_FALSE(run(db.fetchMetadata("nope")).has_value());
+}
+
+TEST_F(CatalogueTest, FirstOpenMillisReadsDecimalTextOnly)
+{
+    const struct
+    {
+        const char *stored;
+        qint64 expected;
+    } cases[] = {{"1690000000000", 1690000000000}, {"abc", 0}, {"", 0}, {"12abc", 0}, {"-5", -5}};
+    run(db.database());
+    RawDb raw(file());
+    EXPECT_EQ(run(db.fetchFirstOpenMillis()), 0); // missing
+    for (const auto &c : cases) {
+        raw.exec(std::string("INSERT OR REPLACE INTO metadata VALUES ('first_open', '") + c.stored +
+                 "')");
+        EXPECT_EQ(run(db.fetchFirstOpenMillis()), c.expected) << c.stored;
+        EXPECT_EQ(run(db.fetchMetadata("first_open")), QString(c.stored));
+    }
+}
+
+TEST_F(CatalogueTest, EnsureFirstOpenRecordsTheFirstTimeOnly)
+{
+    run(db.ensureFirstOpen());
+    clock = laterSync;
+    run(db.ensureFirstOpen());
+    EXPECT_EQ(run(db.fetchFirstOpenMillis()), firstOpen);
+    EXPECT_EQ(run(db.fetchMetadata("created_at_migrated")), QString("1"));
+}
+
+TEST_F(CatalogueTest, ConcurrentFirstCallsKeepOneFirstOpen)
+{
+    // Each call reads the clock when it is made: 1, 2, 3, ... ms after firstOpen.
+    qint64 tick = firstOpen;
+    db.setClock([&tick] { return ++tick; });
+    std::vector<QCoro::Task<>> calls;
+    for (int i = 0; i < 8; ++i)
+        calls.push_back(db.ensureFirstOpen());
+    for (auto &call : calls)
+        run(std::move(call));
+    const qint64 stored = run(db.fetchFirstOpenMillis());
+    EXPECT_GT(stored, firstOpen);
+    EXPECT_LE(stored, firstOpen + 8);
+    run(db.ensureFirstOpen());
+    EXPECT_EQ(run(db.fetchFirstOpenMillis()), stored);
+}
+
+TEST_F(CatalogueTest, TwoConnectionsRacingToFirstOpenAgreeOnOneTime)
+{
+    // A second program on the same file: whichever records first_open first wins.
+    HistoryDb other(file());
+    other.setClock([] { return laterSync; });
+    run(db.database());
+    run(other.database());
+    auto mine = db.ensureFirstOpen();
+    auto theirs = other.ensureFirstOpen();
+    run(std::move(mine));
+    run(std::move(theirs));
+    const qint64 stored = run(db.fetchFirstOpenMillis());
+    EXPECT_TRUE(stored == firstOpen || stored == laterSync) << stored;
+    EXPECT_EQ(run(other.fetchFirstOpenMillis()), stored);
+    RawDb raw(file());
+    EXPECT_EQ(raw.integer("SELECT COUNT(*) FROM metadata WHERE key = 'first_open'"), 1);
+}
+
+TEST_F(CatalogueTest, ResetMakesTitlesStoredBeforeItPresentFromTheStart)
+{
+    // A catalogue stored by an earlier version, which had no reset.
+    run(db.database());
+    {
+        RawDb raw(file());
+        raw.exec("INSERT INTO movies (key_id, is_tv, banner, description, duration, imdb_url, "
+                 "info, link, name, poster, rating, tmdb_id, trailer, views, year, movie_type, "
+                 "season_key, created_at) VALUES "
+                 "('a', 0, '', '', '', '', '', '', 'A', '', 0, '', '', 0, '', '', '', 123), "
+                 "('b1700000000', 1, '', '', '', '', '', '', 'B', '', 0, '', '', 0, '', '', '', "
+                 "1700000000000)");
+    }
+    run(db.ensureFirstOpen());
+    for (const Movie &m : run(db.fetchMovies()))
+        EXPECT_EQ(m.createdAt, 0) << m.keyId.toStdString();
+
+    // Once only: a title stored after the reset keeps its own time.
+    clock = laterSync;
+    run(db.upsertMovies({movie("c")}));
+    run(db.ensureFirstOpen());
+    EXPECT_EQ(find(run(db.fetchMovies()), "c").createdAt, laterSync);
+}
+
+TEST_F(CatalogueTest, UnreadableFirstOpenDefersTheReset)
+{
+    run(db.database());
+    {
+        RawDb raw(file());
+        raw.exec("INSERT INTO metadata VALUES ('first_open', 'abc')");
+    }
+    run(db.ensureFirstOpen());
+    EXPECT_EQ(run(db.fetchMetadata("first_open")), QString("abc")); // not overwritten
+    EXPECT_FALSE(run(db.fetchMetadata("created_at_migrated")).has_value());
+}
+
+// --- created_at rules ------------------------------------------------------------
+
+TEST_F(CatalogueTest, FirstFillUsesKeyTimeOrFirstOpen)
+{
+    run(db.ensureFirstOpen());
+    clock = firstOpen + 5000; // the fill comes a little after the first open
+    run(db.upsertMovies({movie("plain"), movie("stamped1700000000"), movie("ms1700000000123")}));
+
+    const QList<Movie> movies = run(db.fetchMovies());
+    EXPECT_EQ(find(movies, "plain").createdAt, 0);
+    EXPECT_EQ(find(movies, "stamped1700000000").createdAt, 1'700'000'000'000);
+    EXPECT_EQ(find(movies, "ms1700000000123").createdAt, 1'700'000'000'123);
+    // Stored as the first-open time, read back as unknown.
+    EXPECT_EQ(run(db.fetchMovieCreatedAt()).value("plain"), firstOpen);
+}
+
+TEST_F(CatalogueTest, LaterSyncsKeepStoredTimesAndStampNewTitlesWithNow)
+{
+    run(db.ensureFirstOpen());
+    run(db.upsertMovies({movie("old")}));
+
+    clock = laterSync;
+    run(db.upsertMovies({movie("new")}));
+    clock = laterSync + 60'000;
+    run(db.upsertMovies({movie("old", "Old again"), movie("new", "New again")}));
+
+    const QList<Movie> movies = run(db.fetchMovies());
+    EXPECT_EQ(find(movies, "old").createdAt, 0);
+    EXPECT_EQ(find(movies, "old").name, "Old again");
+    EXPECT_EQ(find(movies, "new").createdAt, laterSync);
+}
+
+TEST_F(CatalogueTest, FillWithoutFirstOpenUsesNow)
+{
+    run(db.upsertMovies({movie("a")}));
+    EXPECT_EQ(find(run(db.fetchMovies()), "a").createdAt, firstOpen);
+    EXPECT_EQ(run(db.fetchMovieCreatedAt()).value("a"), firstOpen);
+}
+
+// --- Storage order, keys, round trip ------------------------------------------------
+
+TEST_F(CatalogueTest, FetchKeepsInsertionOrderAndReplacedTitlesMoveToTheEnd)
+{
+    run(db.upsertMovies({movie("a"), movie("b"), movie("c")}));
+    run(db.upsertMovies({movie("b", "B2")}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c", "b"}));
+}
+
+TEST_F(CatalogueTest, RepeatedReadsSeeEveryChangeOursAndAnotherConnections)
+{
+    run(db.ensureFirstOpen());
+    run(db.upsertMovies({movie("a", "A"), movie("b", "B")}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b"}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b"})) << "read again unchanged";
+
+    run(db.upsertMovies({movie("c")}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b", "c"})) << "our own store";
+
+    {
+        RawDb raw(file()); // e.g. a second copy of the program
+        raw.exec("UPDATE movies SET name = 'Renamed' WHERE key_id = 'a'");
+        raw.exec("DELETE FROM movies WHERE key_id = 'b'");
+    }
+    const QList<Movie> after = run(db.fetchMovies());
+    EXPECT_EQ(keys(after), (QStringList{"a", "c"})) << "another connection's commit";
+    EXPECT_EQ(find(after, "a").name, "Renamed");
+
+    run(db.ensureFirstOpen()); // changes nothing now
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c"}));
+}
+
+TEST_F(CatalogueTest, LaterDuplicateInOneBatchWins)
+{
+    run(db.upsertMovies({movie("x", "first"), movie("y"), movie("x", "second")}));
+    const QList<Movie> movies = run(db.fetchMovies());
+    EXPECT_EQ(keys(movies), (QStringList{"y", "x"}));
+    EXPECT_EQ(find(movies, "x").name, "second");
+}
+
+TEST_F(CatalogueTest, KeysLeaveOutEmptyOnes)
+{
+    run(db.upsertMovies({movie("a"), movie(""), movie("b")}));
+    EXPECT_EQ(run(db.fetchMovieKeys()), (QSet<QString>{"a", "b"}));
+    EXPECT_EQ(run(db.fetchMovieCreatedAt()).size(), 3);
+}
+
+TEST_F(CatalogueTest, EveryFieldRoundTrips)
+{
+    Movie m;
+    m.isTv = true;
+    m.banner = "/b.jpg";
+    m.description =
+        QString::fromUtf8("Line one\nline \"two\" 'quoted' ; DROP TABLE movies; -- é 🎬");
+    m.description.append(QChar(0)).append("after nul");
+    m.duration = "1h 30m";
+    m.imdbUrl = "https://imdb.example/tt1";
+    m.info = "Action / Drama";
+    m.keyId = "key'with\"quotes";
+    m.link = "/stream/1";
+    m.name = QString::fromUtf8("Ünïcode name");
+    m.poster = "/p.jpg";
+    m.rating = 7.25;
+    m.tmdbId = "603";
+    m.trailer = "abc";
+    m.views = 9'007'199'254'740'993; // beyond a double's exact integers
+    m.year = "1999";
+    m.movieType = "en";
+    m.seasonKey = "s1";
+    run(db.upsertMovies({m}));
+
+    const QList<Movie> movies = run(db.fetchMovies());
+    ASSERT_EQ(movies.size(), 1);
+    Movie expected = m;
+    expected.createdAt = firstOpen; // no first-open recorded: stamped with now
+    EXPECT_EQ(movies.first(), expected);
+    RawDb raw(file());
+    EXPECT_EQ(raw.tables().size(), 7);
+}
+
+// --- Whole batches ----------------------------------------------------------------
+
+TEST_F(CatalogueTest, FailingStatementLeavesNoPartOfTheBatch)
+{
+    run(db.upsertMovies({movie("kept", "Kept")}));
+    {
+        RawDb raw(file());
+        raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON movies WHEN NEW.key_id = 'bad' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    }
+    try {
+        run(db.upsertMovies({movie("kept", "Changed"), movie("n1"), movie("bad"), movie("n2")}));
+        ADD_FAILURE() << "expected a DbError";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.message().contains("refused by test")) << error.message().toStdString();
+        EXPECT_TRUE(error.sql().startsWith("INSERT OR REPLACE INTO movies"));
+    }
+    const QList<Movie> movies = run(db.fetchMovies());
+    EXPECT_EQ(keys(movies), QStringList{"kept"});
+    EXPECT_EQ(movies.first().name, "Kept");
+
+    // The connection is usable afterwards: no transaction was left open.
+    run(db.upsertMovies({movie("n3")}));
+    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"kept", "n3"}));
+}
+
+TEST_F(CatalogueTest, EmptyStoreChangesNothing)
+{
+    run(db.upsertMovies({}));
+    EXPECT_TRUE(run(db.fetchMovies()).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The account server: sign-up, sign-in, their failures, the stored users and
+// the version answer.
+#include "devserver/devserver_fixture.h"
+
+#include <QFile>
+
+namespace kivelo::devserver::test {
+namespace {
+
+constexpr const char *kRegister = "/account/ombrine/api/register.php";
+constexpr const char *kLogin = "/account/ombrine/api/login.php";
+
+class AccountsTest : public DevServerTest
+{
+protected:
+    nlohmann::json post(const char *path, const nlohmann::json &body)
+    {
+        auto res = client->Post(path, body.dump(), "application/json");
+        EXPECT_TRUE(res);
+        EXPECT_EQ(res->get_header_value("Content-Type"), "application/json; charset=utf-8");
+        return parseJson(res);
+    }
+
+    static nlohmann::json alice()
+    {
+        return {{"username", "alice"},
+                {"email", "alice@example.com"},
+                {"password", "  looking glass "},
+                {"first_name", "Alice"},
+                {"last_name", "Liddell"}};
+    }
+};
+
+TEST_F(AccountsTest, SignUpThenSignInByUserNameOrEmail)
+{
+    const auto created = post(kRegister, alice());
+    ASSERT_EQ(created.at("success"), true) << created;
+    EXPECT_TRUE(created.at("message").is_string());
+    const auto &user = created.at("user");
+    EXPECT_EQ(user.at("username"), "alice");
+    EXPECT_EQ(user.at("email"), "alice@example.com");
+    EXPECT_EQ(user.at("first_name"), "Alice");
+    EXPECT_EQ(user.at("last_name"), "Liddell");
+    EXPECT_TRUE(user.at("id").is_number());
+
+    for (const char *identity : {"alice", "ALICE@example.com"}) {
+        const auto answer =
+            post(kLogin, {{"identity", identity}, {"password", "  looking glass "}});
+        EXPECT_EQ(answer.at("success"), true) << identity;
+        EXPECT_EQ(answer.at("user"), user) << identity;
+    }
+}
+
+TEST_F(AccountsTest, SignInFailuresGiveOneMessage)
+{
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+    const auto wrong = post(kLogin, {{"identity", "alice"}, {"password", "looking glass"}});
+    const auto unknown = post(kLogin, {{"identity", "bob"}, {"password", "  looking glass "}});
+    EXPECT_EQ(wrong.at("success"), false);
+    EXPECT_EQ(unknown.at("success"), false);
+    EXPECT_EQ(wrong.at("message"), unknown.at("message"));
+    EXPECT_FALSE(wrong.contains("user"));
+}
+
+TEST_F(AccountsTest, DuplicatesAreRefusedIgnoringLetterCase)
+{
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+    auto sameName = alice();
+    sameName["username"] = "Alice";
+    sameName["email"] = "other@example.com";
+    auto sameEmail = alice();
+    sameEmail["username"] = "alice2";
+    sameEmail["email"] = "ALICE@EXAMPLE.COM";
+    for (const auto &request : {sameName, sameEmail}) {
+        const auto answer = post(kRegister, request);
+        EXPECT_EQ(answer.at("success"), false) << request;
+        EXPECT_FALSE(answer.at("message").get<std::string>().empty());
+    }
+}
+
+TEST_F(AccountsTest, SignUpValidatesEveryField)
+{
+    struct Case
+    {
+        const char *field;
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"username", ""},      {"username", "a b"},       {"username", "xy"},
+        {"email", ""},         {"email", "not-an-email"}, {"email", "a@b"},
+        {"password", "12345"}, {"password", nullptr},     {"first_name", "  "},
+        {"last_name", ""},     {"username", 42},
+    };
+    for (const auto &c : cases) {
+        auto request = alice();
+        request[c.field] = c.value;
+        const auto answer = post(kRegister, request);
+        EXPECT_EQ(answer.at("success"), false) << c.field << "=" << c.value;
+        EXPECT_FALSE(answer.value("message", "").empty()) << c.field;
+    }
+    // Nothing was stored, so the name is still free.
+    EXPECT_EQ(post(kRegister, alice()).at("success"), true);
+}
+
+TEST_F(AccountsTest, BadRequestsAnswerWithMessages)
+{
+    for (const char *path : {kLogin, kRegister}) {
+        for (const char *body : {"", "not json", "[1,2]"}) {
+            auto res = client->Post(path, body, "application/json");
+            ASSERT_TRUE(res);
+            const auto answer = parseJson(res);
+            EXPECT_EQ(answer.at("success"), false) << path << " " << body;
+            EXPECT_TRUE(answer.at("message").is_string());
+        }
+        auto res = client->Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 405);
+        EXPECT_EQ(parseJson(res).at("success"), false);
+    }
+}
+
+TEST_F(AccountsTest, UsersFileHoldsSaltedDigestsOnly)
+{
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+    auto bob = alice();
+    bob["username"] = "bob";
+    bob["email"] = "bob@example.com";
+    ASSERT_EQ(post(kRegister, bob).at("success"), true);
+
+    QFile file(dataDir.filePath(QStringLiteral("users.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    EXPECT_EQ(text.find("looking glass"), std::string::npos);
+    const auto users = nlohmann::json::parse(text);
+    ASSERT_EQ(users.size(), 2u);
+    // Same password, different salts, different digests.
+    const auto &a = users[0].at("password_hash");
+    const auto &b = users[1].at("password_hash");
+    EXPECT_NE(a.at("salt"), b.at("salt"));
+    EXPECT_NE(a.at("digest"), b.at("digest"));
+
+    // Accounts survive a restart of the server.
+    startServer(makeOptions());
+    EXPECT_EQ(post(kLogin, {{"identity", "bob"}, {"password", "  looking glass "}}).at("success"),
+              true);
+}
+
+TEST_F(AccountsTest, WithoutDataFolderUsersLiveInMemory)
+{
+    auto options = makeOptions();
+    options.dataDir.clear();
+    startServer(std::move(options));
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+    EXPECT_EQ(post(kLogin, {{"identity", "alice"}, {"password", "  looking glass "}}).at("success"),
+              true);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("users.json")));
+}
+
+TEST_F(AccountsTest, VersionAnswerFollowsOptionsAndControls)
+{
+    auto version = [this] {
+        auto res = client->Get("/account/ombrine/api/version.php");
+        EXPECT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        return parseJson(res).at("version").get<std::string>();
+    };
+    EXPECT_EQ(version(), "2.0.0+7");
+    server->setVersionAnswer(" 1.4.0+12 ");
+    EXPECT_EQ(version(), " 1.4.0+12 ");
+    ASSERT_TRUE(client->Post("/control/version", "1.5.0", "text/plain"));
+    EXPECT_EQ(version(), "1.5.0");
+}
+
+} // namespace
+} // namespace kivelo::devserver::test

@@ -1,0 +1,32 @@
+#pragma once
+
+// Readable GoogleTest output for Qt values (include before comparing them).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray &bytes, std::ostream *out)
+{
+    *out << '"' << bytes.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *out << (i ? ", \"" : "\"") << list.at(i).toStdString() << '"';
+    *out << ']';
+}
+
+inline void PrintTo(const QVariant &value, std::ostream *out)
+{
+    *out << value.typeName() << '(' << value.toString().toStdString() << ')';
+}

@@ -1,0 +1,229 @@
+#include "devserver.h"
+#include "platform/desktop_notifications.h"
+#include "services/background_tasks.h"
+#include "services/history_db.h"
+#include "services/movie_repository.h"
+#include "services/new_release_notifier.h"
+#include "support/wait_task.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace kivelo;
+using devserver::DevServer;
+using devserver::Fault;
+
+namespace {
+
+struct Shown
+{
+    int id;
+    QString title;
+    QString body;
+};
+
+// Records notices instead of showing them; can be told to fail.
+class RecordingNotifications final : public DesktopNotifications
+{
+public:
+    QCoro::Task<> initialize() override
+    {
+        ++initialized;
+        co_return;
+    }
+    QCoro::Task<> show(int id, QString title, QString body) override
+    {
+        if (failShow)
+            throw DesktopNotificationError(QStringLiteral("refused"), QStringLiteral("test"));
+        shown.append({id, title, body});
+        co_return;
+    }
+    QCoro::Task<> remove(int) override { co_return; }
+
+    int initialized = 0;
+    bool failShow = false;
+    QList<Shown> shown;
+};
+
+// Runs the event loop until `done` holds or a few seconds pass.
+template <typename Predicate> bool spinUntil(Predicate done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QStringList keysOf(const QList<Movie> &movies)
+{
+    QStringList keys;
+    for (const auto &m : movies)
+        keys.append(m.keyId);
+    return keys;
+}
+
+class CatalogueSync : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        server = std::make_unique<DevServer>(
+            DevServer::Options{dir.filePath("server").toStdString(), std::string(), 0, "1.0.0+1"});
+        port = server->start();
+        endpoints = Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        db = std::make_unique<HistoryDb>(dir.filePath("kivelo.db"));
+        notifications = std::make_shared<RecordingNotifications>();
+        previous = DesktopNotifications::setShared(notifications);
+    }
+    void TearDown() override
+    {
+        DesktopNotifications::setShared(previous);
+        BackgroundTasks::setRepositoryFactory({});
+    }
+
+    MovieRepository repository() { return MovieRepository(ApiService(endpoints), db.get()); }
+
+    QList<Movie> documentTitles()
+    {
+        return ApiService::moviesFromDocument(server->catalogueDocument());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DevServer> server;
+    int port = 0;
+    Endpoints endpoints;
+    std::unique_ptr<HistoryDb> db;
+    std::shared_ptr<RecordingNotifications> notifications;
+    std::shared_ptr<DesktopNotifications> previous;
+};
+
+} // namespace
+
+TEST_F(CatalogueSync, FirstRunWaitsForTheFetchAndAnnouncesNothing)
+{
+    const QList<Movie> movies = test::waitTask(repository().getMovies());
+    EXPECT_EQ(keysOf(movies), keysOf(documentTitles()));
+    EXPECT_TRUE(notifications->shown.isEmpty());
+    EXPECT_EQ(test::waitTask(db->fetchMovies()).size(), movies.size());
+}
+
+TEST_F(CatalogueSync, LaterSyncAppendsAndAnnouncesOnlyNewTitles)
+{
+    const QList<Movie> first = test::waitTask(repository().syncMovies());
+    ASSERT_FALSE(first.isEmpty());
+
+    // The server changes a stored title, drops another and adds two new ones.
+    auto document = server->catalogueDocument();
+    auto &data = document["data"];
+    const std::string changedKey = data[0]["moviekey"];
+    const std::string droppedKey = data[1]["moviekey"];
+    data[0]["moviename"] = "Renamed On The Server";
+    data.erase(data.begin() + 1);
+    server->setCatalogueDocument(document);
+    server->addTitles(2);
+    const QList<Movie> remote = documentTitles();
+    const QList<Movie> added = remote.mid(remote.size() - 2);
+
+    const QList<Movie> after = test::waitTask(repository().syncMovies());
+    ASSERT_EQ(after.size(), first.size() + 2);
+    EXPECT_EQ(keysOf(after.mid(0, first.size())), keysOf(first)) << "stored titles keep their place";
+    EXPECT_EQ(keysOf(after.mid(first.size())), keysOf(added)) << "new titles go last";
+    EXPECT_EQ(after.at(0).name, first.at(0).name) << "a stored title is never rewritten";
+    EXPECT_EQ(after.at(0).keyId, QString::fromStdString(changedKey));
+    EXPECT_TRUE(keysOf(after).contains(QString::fromStdString(droppedKey)));
+
+    ASSERT_EQ(notifications->shown.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(notifications->shown[i].id, NewReleaseNotifier::notificationId(added[i].keyId));
+        EXPECT_EQ(notifications->shown[i].title, added[i].name);
+        EXPECT_EQ(notifications->shown[i].body, "Just Added");
+    }
+
+    // Nothing new: nothing announced again.
+    test::waitTask(repository().syncMovies());
+    EXPECT_EQ(notifications->shown.size(), 2);
+}
+
+TEST_F(CatalogueSync, StoredCopyIsAnsweredAtOnceAndRefreshedInTheBackground)
+{
+    const QList<Movie> first = test::waitTask(repository().syncMovies());
+    server->addTitles(1);
+
+    const QList<Movie> answered = test::waitTask(repository().getMovies());
+    EXPECT_EQ(keysOf(answered), keysOf(first)) << "the local copy comes back without waiting";
+
+    EXPECT_TRUE(spinUntil([&] { return notifications->shown.size() == 1; }));
+    EXPECT_EQ(test::waitTask(db->fetchMovies()).size(), first.size() + 1);
+}
+
+TEST_F(CatalogueSync, BrokenServerLeavesTheLocalCopyUnchanged)
+{
+    const QList<Movie> stored = test::waitTask(repository().syncMovies());
+    server->addTitles(3);
+
+    const struct
+    {
+        const char *name;
+        Fault fault;
+    } faults[] = {
+        {"500", Fault::serverError()},
+        {"malformed", Fault::malformed()},
+        {"cut off", Fault::cut()},
+    };
+    for (const auto &f : faults) {
+        server->setFault("/catalogue/", f.fault);
+        const QList<Movie> result = test::waitTask(repository().syncMovies());
+        EXPECT_EQ(keysOf(result), keysOf(stored)) << f.name;
+    }
+    server->clearFaults();
+
+    server->stop();
+    const QList<Movie> offline = test::waitTask(repository().syncMovies());
+    EXPECT_EQ(keysOf(offline), keysOf(stored)) << "server down";
+    EXPECT_TRUE(notifications->shown.isEmpty());
+}
+
+TEST_F(CatalogueSync, FirstRunWithoutNetworkGivesAnEmptyList)
+{
+    server->stop();
+    EXPECT_TRUE(test::waitTask(repository().getMovies()).isEmpty());
+}
+
+TEST_F(CatalogueSync, FailedNoticeStillKeepsTheNewTitles)
+{
+    const QList<Movie> first = test::waitTask(repository().syncMovies());
+    server->addTitles(2);
+    notifications->failShow = true;
+    const QList<Movie> after = test::waitTask(repository().syncMovies());
+    EXPECT_EQ(after.size(), first.size() + 2);
+}
+
+TEST_F(CatalogueSync, BackgroundRefreshTicksAfterOnePeriodAndIsArmedOnce)
+{
+    BackgroundTasks::setRepositoryFactory([this] { return repository(); });
+    test::waitTask(BackgroundTasks::init(std::chrono::milliseconds(200)));
+    QPointer<QTimer> first = BackgroundTasks::timer();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->interval(), 200);
+    EXPECT_EQ(server->requestCount("/catalogue/data.json"), 0) << "no refresh at arming";
+
+    test::waitTask(BackgroundTasks::init(std::chrono::milliseconds(100)));
+    EXPECT_FALSE(first) << "arming again cancels the earlier timer";
+
+    EXPECT_TRUE(spinUntil([&] { return server->requestCount("/catalogue/data.json") > 0; }));
+    EXPECT_TRUE(spinUntil([&] { return !test::waitTask(db->fetchMovies()).isEmpty(); }));
+    EXPECT_GE(notifications->initialized, 1);
+    delete BackgroundTasks::timer();
+}
+
+TEST(BackgroundTasksPeriod, IsSixHours)
+{
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(BackgroundTasks::kRefreshPeriod)
+                  .count(),
+              21600);
+}

@@ -47,6 +47,8 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
         co_return;
     }
 
+    kivelo::traceStartup("services-ready");
+
     // 7. The application frame, whose first screen is the splash.
     engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (engine.rootObjects().isEmpty()) {

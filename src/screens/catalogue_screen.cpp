@@ -1,5 +1,6 @@
 #include "screens/catalogue_screen.h"
 
+#include "platform/startup_trace.h"
 #include "services/app_context.h"
 
 #include <QPointer>
@@ -51,6 +52,7 @@ QCoro::Task<> CatalogueScreen::load()
         if (!self)
             co_return;
         m_movies->setMovies(std::move(movies));
+        traceStartup("catalogue-shown");
         emit loaded();
         if (m_movies->rowCount() == 0)
             setErrorText(tr("No content available right now."));

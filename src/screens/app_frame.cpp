@@ -24,9 +24,9 @@ namespace {
 void afterNextFrame(QQuickWindow *window, QObject *context, std::function<void()> then)
 {
     // frameSwapped comes from the render thread when rendering is threaded.
-    QObject::connect(window, &QQuickWindow::frameSwapped, context, std::move(then),
-                     static_cast<Qt::ConnectionType>(Qt::QueuedConnection |
-                                                     Qt::SingleShotConnection));
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, context, std::move(then),
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     window->update();
 }
 

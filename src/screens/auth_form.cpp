@@ -11,10 +11,7 @@
 
 namespace kivelo {
 
-AuthForm::AuthForm(QObject *parent)
-    : QObject(parent), m_auth(AppContext::current().endpoints())
-{
-}
+AuthForm::AuthForm(QObject *parent) : QObject(parent), m_auth(AppContext::current().endpoints()) {}
 
 void AuthForm::setRememberMe(bool remember)
 {
@@ -32,9 +29,15 @@ void AuthForm::setBusy(bool busy)
     emit busyChanged();
 }
 
-void AuthForm::submit() { _submit(); }
+void AuthForm::submit()
+{
+    _submit();
+}
 
-void AuthForm::_showError(const QString &message) { Notices::instance()->show(message); }
+void AuthForm::_showError(const QString &message)
+{
+    Notices::instance()->show(message);
+}
 
 QCoro::Task<> AuthForm::_submit()
 {

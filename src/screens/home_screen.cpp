@@ -20,8 +20,8 @@ HomeScreen::HomeScreen(QObject *parent)
 
 QStringList HomeScreen::tabLabels() const
 {
-    return {QStringLiteral("Home"),   QStringLiteral("Movies"),    QStringLiteral("TV Shows"),
-            QStringLiteral("Random"), QStringLiteral("Genres"),    QStringLiteral("Favorites"),
+    return {QStringLiteral("Home"),   QStringLiteral("Movies"), QStringLiteral("TV Shows"),
+            QStringLiteral("Random"), QStringLiteral("Genres"), QStringLiteral("Favorites"),
             QStringLiteral("Updates")};
 }
 
@@ -76,7 +76,10 @@ void HomeScreen::_openDetail(const Movie &movie)
                                 {{QStringLiteral("title"), movie.name}});
 }
 
-void HomeScreen::openSearch() { _openSearch(m_latestCatalogue); }
+void HomeScreen::openSearch()
+{
+    _openSearch(m_latestCatalogue);
+}
 
 void HomeScreen::_openSearch(const QList<Movie> &movies)
 {
@@ -94,7 +97,10 @@ void HomeScreen::openDownloads()
                                 {{QStringLiteral("title"), QStringLiteral("Downloads")}});
 }
 
-void HomeScreen::logout() { _logout(); }
+void HomeScreen::logout()
+{
+    _logout();
+}
 
 QCoro::Task<> HomeScreen::_logout()
 {

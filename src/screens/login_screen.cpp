@@ -22,7 +22,10 @@ void LoginScreen::setPassword(const QString &password)
     emit passwordChanged();
 }
 
-void LoginScreen::openRegister() { Navigator::instance()->push(QStringLiteral("RegisterScreen")); }
+void LoginScreen::openRegister()
+{
+    Navigator::instance()->push(QStringLiteral("RegisterScreen"));
+}
 
 QCoro::Task<QJsonObject> LoginScreen::sendRequest(AuthService service)
 {

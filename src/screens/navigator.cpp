@@ -43,7 +43,10 @@ void Navigator::replaceAll(const QString &screen, const QVariantMap &properties)
     request(ReplaceAll, screen, properties);
 }
 
-void Navigator::pop() { emit requested(Pop, QString(), {}); }
+void Navigator::pop()
+{
+    emit requested(Pop, QString(), {});
+}
 
 void Navigator::request(Operation operation, const QString &screen, const QVariantMap &properties)
 {

@@ -14,13 +14,15 @@ void RegisterScreen::setField(QString &field, const QString &value)
     emit fieldsChanged();
 }
 
-void RegisterScreen::openLogin() { Navigator::instance()->replace(QStringLiteral("LoginScreen")); }
+void RegisterScreen::openLogin()
+{
+    Navigator::instance()->replace(QStringLiteral("LoginScreen"));
+}
 
 QCoro::Task<QJsonObject> RegisterScreen::sendRequest(AuthService service)
 {
     co_return co_await service.registerUser(m_email.trimmed(), m_firstName.trimmed(),
-                                            m_lastName.trimmed(), m_password,
-                                            m_username.trimmed());
+                                            m_lastName.trimmed(), m_password, m_username.trimmed());
 }
 
 AuthForm::FailureTexts RegisterScreen::failureTexts() const

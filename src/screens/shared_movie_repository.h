@@ -20,7 +20,8 @@ class SharedMovieRepository : public QObject
 public:
     SharedMovieRepository(std::shared_ptr<MovieRepository> repository, QObject *parent = nullptr)
         : QObject(parent), m_repository(std::move(repository))
-    {}
+    {
+    }
 
     std::shared_ptr<MovieRepository> repository() const { return m_repository; }
 

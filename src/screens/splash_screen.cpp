@@ -124,7 +124,10 @@ QCoro::Task<> SplashScreen::_goNext()
                                             : QStringLiteral("LoginScreen"));
 }
 
-void SplashScreen::visitOfficialWebsite() { _launchExternal(m_endpoints.supportSiteUrl); }
+void SplashScreen::visitOfficialWebsite()
+{
+    _launchExternal(m_endpoints.supportSiteUrl);
+}
 
 void SplashScreen::contactAdmin()
 {

@@ -10,8 +10,6 @@
 #include <memory>
 #include <qcorotask.h>
 
-
-
 namespace kivelo {
 
 /// The first screen of every start: asks the account server for the newest
@@ -29,8 +27,8 @@ class SplashScreen : public QObject
     Q_PROPERTY(bool updateRequired READ updateRequired NOTIFY stateChanged)
     Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY stateChanged)
     Q_PROPERTY(bool firstFrameDrawn READ firstFrameDrawn NOTIFY stateChanged)
-    Q_PROPERTY(int versionWaitMs READ versionWaitMs WRITE setVersionWaitMs NOTIFY
-                   versionWaitMsChanged)
+    Q_PROPERTY(
+        int versionWaitMs READ versionWaitMs WRITE setVersionWaitMs NOTIFY versionWaitMsChanged)
 
 public:
     static constexpr int kDefaultVersionWaitMs = 2000;

@@ -7,10 +7,9 @@
 namespace kivelo {
 
 /// Where the screens reach the outside world from: the endpoint settings their
-/// services and catalogue repositories are made with. The program always runs with the build's values;
-/// tests point the screens at a local server by setting other endpoints
-/// before the first screen is made. Services made earlier keep the endpoints
-/// they were made with.
+/// services and catalogue repositories are made with. The program always runs with the build's
+/// values; tests point the screens at a local server by setting other endpoints before the first
+/// screen is made. Services made earlier keep the endpoints they were made with.
 class AppContext
 {
 public:

@@ -69,7 +69,10 @@ VectorIcon::VectorIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
     setImplicitSize(24, 24);
 }
 
-bool VectorIcon::knows(const QString &name) { return !iconPath(name).isEmpty(); }
+bool VectorIcon::knows(const QString &name)
+{
+    return !iconPath(name).isEmpty();
+}
 
 void VectorIcon::setName(const QString &name)
 {

@@ -73,8 +73,8 @@ TEST_F(AccessibilityTest, TheSignInScreenIsNamedThroughout)
                              "Your private cinema awaits with fresh arrivals, favorites, and "
                              "continuing stories.",
                              "Sign in", "Continue your cinema journey."})
-        EXPECT_TRUE(has(nodes, QAccessible::StaticText, QString::fromUtf8(text)))
-            << text << "\n" << dump(nodes);
+        EXPECT_TRUE(has(nodes, QAccessible::StaticText, QString::fromUtf8(text))) << text << "\n"
+                                                                                  << dump(nodes);
     for (const char *hint : {"Email or username", "Password"}) {
         const auto field = std::find_if(nodes.begin(), nodes.end(), [&](const Node &n) {
             return n.role == QAccessible::EditableText && n.description == QLatin1String(hint);
@@ -104,8 +104,8 @@ TEST_F(AccessibilityTest, TheHomeShellIsNamedThroughout)
 
     for (const char *tab :
          {"Home", "Movies", "TV Shows", "Random", "Genres", "Favorites", "Updates"})
-        EXPECT_TRUE(has(nodes, QAccessible::PageTab, QString::fromUtf8(tab)))
-            << tab << "\n" << dump(nodes);
+        EXPECT_TRUE(has(nodes, QAccessible::PageTab, QString::fromUtf8(tab))) << tab << "\n"
+                                                                              << dump(nodes);
     EXPECT_TRUE(has(nodes, QAccessible::Button, QStringLiteral("Downloads"))) << dump(nodes);
     EXPECT_TRUE(has(nodes, QAccessible::Button, QStringLiteral("Search"))) << dump(nodes);
     // The avatar carries the user's name; it opens the account menu.

@@ -59,6 +59,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return (item = app.find(QStringLiteral("profileItem"))) != nullptr; }, 3000));
         const QString name = text(item);
+        QTest::qWait(200);
+        saveShot(app.window(), QStringLiteral("home_account_menu"));
         app.pressKey(Qt::Key_Escape);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return !app.find(QStringLiteral("profileItem")); }, 3000));
@@ -310,17 +312,15 @@ TEST_P(AnswerTest, TheAnswerDecidesTheOutcome)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTest,
-    ::testing::Values(AnswerCase{R"({"success":false,"message":"Wrong password."})",
-                                 "Wrong password."},
-                      AnswerCase{R"({"success":"true"})", "Login failed."},
-                      AnswerCase{R"({"success":false,"message":null})", "Login failed."},
-                      AnswerCase{R"({"success":false,"message":42})", "42"},
-                      AnswerCase{"", "Login failed."},
-                      AnswerCase{"[1, 2]", "Unexpected response."},
-                      AnswerCase{R"({"success":true,"user":"ana"})",
-                                 "Login failed. Please try again."},
-                      AnswerCase{R"({"success":true,"user":null})", nullptr},
-                      AnswerCase{R"({"success":true})", nullptr}));
+    ::testing::Values(
+        AnswerCase{R"({"success":false,"message":"Wrong password."})", "Wrong password."},
+        AnswerCase{R"({"success":"true"})", "Login failed."},
+        AnswerCase{R"({"success":false,"message":null})", "Login failed."},
+        AnswerCase{R"({"success":false,"message":42})", "42"}, AnswerCase{"", "Login failed."},
+        AnswerCase{"[1, 2]", "Unexpected response."},
+        AnswerCase{R"({"success":true,"user":"ana"})", "Login failed. Please try again."},
+        AnswerCase{R"({"success":true,"user":null})", nullptr},
+        AnswerCase{R"({"success":true})", nullptr}));
 
 TEST_F(AccountTest, LayoutFollowsTheWidth)
 {
@@ -346,4 +346,6 @@ TEST_F(AccountTest, LayoutFollowsTheWidth)
     app->resize(900, 760);
     EXPECT_NE(app->find(QStringLiteral("cardLogo")), nullptr);
     saveShot(app->window(), QStringLiteral("sign_up_900"));
+    app->resize(640, 480); // the smallest window: the form scrolls
+    saveShot(app->window(), QStringLiteral("sign_up_640x480"));
 }

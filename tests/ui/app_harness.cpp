@@ -23,14 +23,20 @@ std::optional<QString> MemoryPreferencesStore::stringValue(const QString &key) c
     return it->toString();
 }
 
-void MemoryPreferencesStore::setBool(const QString &key, bool value) { values.insert(key, value); }
+void MemoryPreferencesStore::setBool(const QString &key, bool value)
+{
+    values.insert(key, value);
+}
 
 void MemoryPreferencesStore::setString(const QString &key, const QString &value)
 {
     values.insert(key, value);
 }
 
-void MemoryPreferencesStore::remove(const QString &key) { values.remove(key); }
+void MemoryPreferencesStore::remove(const QString &key)
+{
+    values.remove(key);
+}
 
 AppRun::AppRun(QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
@@ -174,7 +180,7 @@ void AppRun::resize(int width, int height) const
         },
         3000))
         << "the window did not take the size " << width << "x" << height;
-    QCoreApplication::processEvents();
+    QTest::qWait(100); // a frame at the new size
 }
 
 void saveShot(QQuickWindow *window, const QString &name)

@@ -17,7 +17,10 @@
 #include <ostream>
 
 /// Readable QStrings in test failures.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace kivelo::test {
 

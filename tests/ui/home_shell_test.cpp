@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{R"({"email":"zoe@example.com"})", "zoe@example.com", "Z"},
                       NameCase{R"({"username":null,"email":"bo@x.org"})", "bo@x.org", "B"},
                       NameCase{R"({"username":"","email":"bo@x.org"})", "", "U"},
-                      NameCase{nullptr, "User", "U"},
-                      NameCase{R"({"id":7})", "User", "U"},
+                      NameCase{nullptr, "User", "U"}, NameCase{R"({"id":7})", "User", "U"},
                       NameCase{R"({"username":12})", "12", "1"},
                       NameCase{R"({"username":"élodie"})", "élodie", "É"},
                       NameCase{R"({"username":"😀 smile"})", "😀 smile", "😀"}));

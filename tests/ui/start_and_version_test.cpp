@@ -18,7 +18,10 @@ protected:
     void SetUp() override { resetWorld(); }
 };
 
-QString labelText(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
+QString labelText(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
 
 } // namespace
 
@@ -95,14 +98,13 @@ TEST_P(VersionGateTest, OnlyAnEqualOrMissingVersionLetsTheUserIn)
               QStringLiteral("Latest version: ") + QString::fromUtf8(c.serverVersion).trimmed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Versions, VersionGateTest,
-    ::testing::Values(VersionCase{"1.4.0+12", "1.4.0", "12", false},
-                      VersionCase{" 1.4.0+12 \n", "1.4.0", "12", false},
-                      VersionCase{"", "1.4.0", "12", false},
-                      VersionCase{"1.4.0", "1.4.0", "12", true},
-                      VersionCase{"1.5.0+1", "1.6.0", "1", true},
-                      VersionCase{"1.4.0+12", "1.4.0", "", true}));
+INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
+                         ::testing::Values(VersionCase{"1.4.0+12", "1.4.0", "12", false},
+                                           VersionCase{" 1.4.0+12 \n", "1.4.0", "12", false},
+                                           VersionCase{"", "1.4.0", "12", false},
+                                           VersionCase{"1.4.0", "1.4.0", "12", true},
+                                           VersionCase{"1.5.0+1", "1.6.0", "1", true},
+                                           VersionCase{"1.4.0+12", "1.4.0", "", true}));
 
 TEST_F(StartTest, TheUpdateViewOpensTheSupportSiteAndAMailToTheAdmin)
 {
@@ -111,11 +113,14 @@ TEST_F(StartTest, TheUpdateViewOpensTheSupportSiteAndAMailToTheAdmin)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.find(QStringLiteral("updateView")); }, 10000));
     QTest::qWait(1000); // the fade-in ends
     saveShot(app.window(), QStringLiteral("update_required"));
+    app.resize(640, 480);
+    saveShot(app.window(), QStringLiteral("update_required_640x480"));
     app.click(QStringLiteral("visitWebsiteButton"));
     app.click(QStringLiteral("contactAdminButton"));
     ASSERT_EQ(world().opener->opened.size(), 2);
     EXPECT_EQ(world().opener->opened.at(0), QUrl(world().origin + QStringLiteral("/support/")));
-    EXPECT_EQ(world().opener->opened.at(1), QUrl(QStringLiteral("mailto:support@kivelo.localhost")));
+    EXPECT_EQ(world().opener->opened.at(1),
+              QUrl(QStringLiteral("mailto:support@kivelo.localhost")));
     // Neither button closes the view.
     EXPECT_NE(app.find(QStringLiteral("updateView")), nullptr);
 }

@@ -9,8 +9,8 @@
 
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
 
@@ -57,8 +57,7 @@ private:
     std::unique_ptr<devserver::DevServer> m_server;
 };
 
-[[maybe_unused]] auto *const environment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+[[maybe_unused]] auto *const environment = ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 } // namespace
 

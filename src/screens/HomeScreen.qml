@@ -51,6 +51,9 @@ Page {
 
     // The bar across the top: logo, tabs, free space, downloads, search, avatar.
     component TopNavBar: Rectangle {
+        id: bar
+        required property HomeScreenController home
+
         implicitHeight: 68
         color: AppTheme.screenBackground
 
@@ -83,14 +86,14 @@ Page {
             }
 
             Repeater {
-                model: controller.tabLabels
+                model: bar.home.tabLabels
                 NavButton {
                     required property int index
                     required property string modelData
                     objectName: "navTab" + index
                     text: modelData
-                    selected: controller.selectedTab === index
-                    onClicked: controller.selectTab(index)
+                    selected: bar.home.selectedTab === index
+                    onClicked: bar.home.selectTab(index)
                 }
             }
 
@@ -100,13 +103,13 @@ Page {
                 objectName: "downloadsButton"
                 iconName: "download"
                 tip: "Downloads"
-                onClicked: controller.openDownloads()
+                onClicked: bar.home.openDownloads()
             }
             KIconButton {
                 objectName: "searchButton"
                 iconName: "search"
                 tip: "Search"
-                onClicked: controller.openSearch()
+                onClicked: bar.home.openSearch()
             }
 
             AbstractButton {
@@ -117,12 +120,12 @@ Page {
                 implicitHeight: 34
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
-                Accessible.name: controller.displayName
+                Accessible.name: bar.home.displayName
                 onClicked: accountMenu.open()
 
                 contentItem: Label {
                     objectName: "avatarInitial"
-                    text: controller.initial
+                    text: bar.home.initial
                     color: "black"
                     font.family: AppTheme.bodyLarge.family
                     font.pixelSize: 16
@@ -154,13 +157,13 @@ Page {
 
                     KMenuItem {
                         objectName: "profileItem"
-                        text: controller.displayName
+                        text: bar.home.displayName
                         enabled: false
                     }
                     KMenuItem {
                         objectName: "logoutItem"
                         text: "Logout"
-                        onTriggered: controller.logout()
+                        onTriggered: bar.home.logout()
                     }
                 }
             }
@@ -169,6 +172,7 @@ Page {
 
     header: TopNavBar {
         objectName: "topNavBar"
+        home: controller
     }
 
     StackLayout {

@@ -6,7 +6,8 @@ namespace kivelo {
 
 /// Sign-in: an identity (user name or e-mail address) and a password. The
 /// identity is sent trimmed, the password exactly as typed.
-class LoginScreen : public AuthForm
+// The base is named in full so the QML type description links the two.
+class LoginScreen : public kivelo::AuthForm
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LoginScreenController)

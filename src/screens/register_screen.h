@@ -7,7 +7,8 @@ namespace kivelo {
 /// Sign-up: user name, e-mail address, password, first and last name. Every
 /// field but the password is sent trimmed; nothing is checked before sending,
 /// the server's answer decides.
-class RegisterScreen : public AuthForm
+// The base is named in full so the QML type description links the two.
+class RegisterScreen : public kivelo::AuthForm
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(RegisterScreenController)

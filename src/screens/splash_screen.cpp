@@ -35,19 +35,11 @@ SplashScreen::SplashScreen(QObject *parent)
       m_repository(std::make_shared<MovieRepository>(AppContext::current().makeMovieRepository()))
 {
     m_versionWait.setSingleShot(true);
-    m_versionWait.setInterval(kDefaultVersionWaitMs);
+    m_versionWait.setInterval(kVersionWaitMs);
     connect(&m_versionWait, &QTimer::timeout, this, [this] {
         m_waitOver = true;
         _goNext();
     });
-}
-
-void SplashScreen::setVersionWaitMs(int ms)
-{
-    if (ms == m_versionWait.interval())
-        return;
-    m_versionWait.setInterval(std::max(0, ms));
-    emit versionWaitMsChanged();
 }
 
 void SplashScreen::start(QQuickItem *view)

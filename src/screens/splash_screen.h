@@ -17,7 +17,7 @@ namespace kivelo {
 /// home shell (a remembered session) or the sign-in screen, starting a
 /// catalogue sync on the way.
 ///
-/// The decision waits for the version answer, at most `versionWaitMs` after
+/// The decision waits for the version answer, at most `kVersionWaitMs` after
 /// the first frame: an answer that came in time and names another version
 /// keeps the splash on the update view; a later answer has no effect.
 class SplashScreen : public QObject
@@ -27,19 +27,15 @@ class SplashScreen : public QObject
     Q_PROPERTY(bool updateRequired READ updateRequired NOTIFY stateChanged)
     Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY stateChanged)
     Q_PROPERTY(bool firstFrameDrawn READ firstFrameDrawn NOTIFY stateChanged)
-    Q_PROPERTY(
-        int versionWaitMs READ versionWaitMs WRITE setVersionWaitMs NOTIFY versionWaitMsChanged)
 
 public:
-    static constexpr int kDefaultVersionWaitMs = 2000;
+    static constexpr int kVersionWaitMs = 2000;
 
     explicit SplashScreen(QObject *parent = nullptr);
 
     bool updateRequired() const { return m_updateRequired; }
     QString latestVersion() const { return m_latestVersion; }
     bool firstFrameDrawn() const { return m_firstFrame; }
-    int versionWaitMs() const { return m_versionWait.interval(); }
-    void setVersionWaitMs(int ms);
 
     /// Starts the version check and, once `view`'s first frame has been
     /// drawn, the decision. Only the first call counts.
@@ -54,7 +50,6 @@ public:
 
 signals:
     void stateChanged();
-    void versionWaitMsChanged();
 
 private:
     QCoro::Task<> _checkVersion();

@@ -2,10 +2,11 @@
 // window is shown ends the program with a console line saying why.
 #include "platform/platform.h"
 #include "platform/sqlite_check.h"
+#include "platform/startup_trace.h"
+#include "screens/app_frame.h"
 #include "services/background_tasks.h"
 #include "services/history_db.h"
 #include "services/new_release_notifier.h"
-#include "theme/app_theme.h"
 #include "widgets/network_image_cache.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+#include <exception>
 #include <qcoro/qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
@@ -25,14 +27,19 @@ void exitWithFailure()
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
-// Steps after the SQLite check, each awaited before the next; the window is
-// shown only when all of them succeeded.
+// Steps 3 to 7, each awaited before the next; the window is shown only when
+// all of them succeeded.
 QCoro::Task<> startUp(QQmlApplicationEngine &engine)
 {
     try {
-        // The database engine with its worker thread; the file itself opens on first use.
+        // 3. The database engine with its worker thread; the file itself
+        //    opens on first use.
         kivelo::HistoryDb::instance();
+        // 4. The download notices' facility comes with the downloads
+        //    (DownloadNotifier::instance().init()), before the new-title one.
+        // 5. The new-title notices' facility.
         co_await kivelo::NewReleaseNotifier::instance().init();
+        // 6. The six-hourly catalogue refresh.
         co_await kivelo::BackgroundTasks::init();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kivelo: start-up failed: %s\n", e.what());
@@ -40,33 +47,38 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
         co_return;
     }
 
+    kivelo::traceStartup("services-ready");
+
+    // 7. The application frame, whose first screen is the splash.
     engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "kivelo: the application window could not be created\n");
         exitWithFailure();
+        co_return;
     }
+    kivelo::traceStartup("window-created");
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    kivelo::traceStartup("main");
     // Each facility registers on its own; a failure is reported and the rest go on.
     kivelo::registerPlatformFacilities();
 
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
+    // 1. The toolkit's binding to the platform, then the frame's settings
+    //    (controls style, locale, typefaces) before any window exists.
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kivelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kivelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrine Desktop"));
+    kivelo::prepareApplicationFrame();
 
-    kivelo::AppTheme::loadFonts();
-    QFont appFont(kivelo::AppTheme::manrope());
-    appFont.setPixelSize(14);
-    QGuiApplication::setFont(appFont);
-
+    // 2. A SQLite library that cannot be used stops the program before any screen.
     if (const QString error = kivelo::checkSqliteLoads(); !error.isEmpty()) {
         std::fprintf(stderr, "kivelo: SQLite cannot be used: %s\n", qPrintable(error));
         return 1;

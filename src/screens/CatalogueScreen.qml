@@ -6,15 +6,24 @@ import Kivelo
 Page {
     id: page
     objectName: "catalogueScreen"
+    title: "Catalogue"
     background: Rectangle { color: AppTheme.screenBackground }
+
+    property alias repository: controller.repository
+    readonly property alias movies: controller.movies
+    /// The catalogue arrived and is shown.
+    signal loaded()
+    /// The user chose the title in this row.
+    signal openTitle(int row)
 
     CatalogueScreenController {
         id: controller
+        onLoaded: page.loaded()
         Component.onCompleted: reload()
     }
 
     header: Label {
-        text: qsTr("Catalogue") + (controller.movies.count > 0 ? "  ·  " + controller.movies.count : "")
+        text: page.title + (controller.movies.count > 0 ? "  ·  " + controller.movies.count : "")
         color: AppTheme.onSurface
         font.pixelSize: 26
         font.bold: true
@@ -64,6 +73,7 @@ Page {
             width: ListView.view.width - 12
             height: 96
             Accessible.name: name
+            onClicked: page.openTitle(index)
             background: Rectangle {
                 radius: 12
                 color: row.hovered ? AppTheme.surfaceContainerHighest : AppTheme.surface

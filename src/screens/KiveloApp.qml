@@ -2,8 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Kivelo
 
+// The application frame: one window, the theme, the stack of screens that
+// Navigator drives, and the notice bar. The first screen is the splash.
 ApplicationWindow {
     id: app
+    objectName: "kiveloApp"
     title: "Ombrine Desktop"
     width: 1280
     height: 800
@@ -11,11 +14,83 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     color: AppTheme.screenBackground
+    font: AppTheme.bodyMedium
+
+    palette {
+        window: AppTheme.screenBackground
+        windowText: AppTheme.onSurface
+        base: AppTheme.surface
+        alternateBase: AppTheme.surfaceContainerHighest
+        text: AppTheme.onSurface
+        button: AppTheme.surfaceContainerHighest
+        buttonText: AppTheme.onSurface
+        brightText: AppTheme.onBackground
+        highlight: AppTheme.primary
+        highlightedText: AppTheme.onPrimary
+        placeholderText: AppTheme.mutedText
+        toolTipBase: AppTheme.surfaceContainerHighest
+        toolTipText: AppTheme.onSurface
+        link: AppTheme.primary
+        light: AppTheme.surfaceContainerHighest
+        midlight: AppTheme.surfaceContainerHighest
+        mid: AppTheme.surface
+        dark: AppTheme.background
+        shadow: "black"
+    }
 
     StackView {
         id: stack
         objectName: "screenStack"
         anchors.fill: parent
-        initialItem: CatalogueScreen {}
+        // A text: StackView takes a screen's address only as a string.
+        initialItem: "SplashScreen.qml"
+
+        pushEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: AppTheme.transitionMs }
+        }
+        pushExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
+        }
+        popEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: AppTheme.transitionMs }
+        }
+        popExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
+        }
+        replaceEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: AppTheme.transitionMs }
+        }
+        replaceExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
+        }
+    }
+
+    Connections {
+        target: Navigator
+        function onRequested(operation, screen, properties) {
+            switch (operation) {
+            case Navigator.Push: stack.push(screen, properties); break
+            case Navigator.Replace: stack.replace(screen, properties); break
+            case Navigator.ReplaceAll: stack.replace(null, screen, properties); break
+            case Navigator.Pop: if (stack.depth > 1) stack.pop(); break
+            }
+        }
+    }
+
+    // The back action: the mouse's back button or Alt+Left.
+    Shortcut {
+        sequences: [StandardKey.Back]
+        onActivated: Navigator.pop()
+    }
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: Navigator.pop()
+    }
+
+    NoticeBar {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
     }
 }

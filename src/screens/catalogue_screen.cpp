@@ -1,15 +1,36 @@
 #include "screens/catalogue_screen.h"
 
+#include "platform/startup_trace.h"
+#include "services/app_context.h"
+
 #include <QPointer>
 
 namespace kivelo {
 
 CatalogueScreen::CatalogueScreen(QObject *parent)
-    : QObject(parent), m_movies(new MovieListModel(this))
+    : QObject(parent), m_api(AppContext::current().makeApiService()),
+      m_movies(new MovieListModel(this))
 {
-    m_movies->setUrlBuilders(
-        [this](const QString &p) { return m_repository.apiService().posterUrl(p); },
-        [this](const QString &p) { return m_repository.apiService().bannerUrl(p); });
+    m_movies->setUrlBuilders([this](const QString &p) { return m_api.posterUrl(p); },
+                             [this](const QString &p) { return m_api.bannerUrl(p); });
+}
+
+void CatalogueScreen::setRepository(SharedMovieRepository *repository)
+{
+    if (m_repository == repository)
+        return;
+    m_repository = repository;
+    emit repositoryChanged();
+}
+
+std::shared_ptr<MovieRepository> CatalogueScreen::repositoryInUse()
+{
+    if (m_repository && m_repository->repository())
+        return m_repository->repository();
+    if (!m_ownRepository)
+        m_ownRepository =
+            std::make_shared<MovieRepository>(AppContext::current().makeMovieRepository());
+    return m_ownRepository;
 }
 
 void CatalogueScreen::reload()
@@ -25,10 +46,14 @@ QCoro::Task<> CatalogueScreen::load()
     setLoading(true);
     setErrorText({});
     try {
-        QList<Movie> movies = co_await m_repository.getMovies();
+        const std::shared_ptr<MovieRepository> repository = repositoryInUse();
+        m_api = repository->apiService();
+        QList<Movie> movies = co_await repository->getMovies();
         if (!self)
             co_return;
         m_movies->setMovies(std::move(movies));
+        traceStartup("catalogue-shown");
+        emit loaded();
         if (m_movies->rowCount() == 0)
             setErrorText(tr("No content available right now."));
     } catch (const std::exception &) {

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kivelo
+
+Page {
+    id: page
+    objectName: "loginScreen"
+    background: Rectangle { color: AppTheme.screenBackground }
+
+    LoginScreenController {
+        id: controller
+        objectName: "loginController"
+    }
+
+    AuthLayout {
+        anchors.fill: parent
+        headline: "Welcome back"
+        welcomeLine: "Your private cinema awaits with fresh arrivals, favorites, and continuing stories."
+        cardTitle: "Sign in"
+        cardSubtitle: "Continue your cinema journey."
+        cardMaxWidth: 440
+
+        KTextField {
+            id: identityField
+            objectName: "identityField"
+            Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
+            hint: "Email or username"
+            focus: true
+            onTextChanged: controller.identity = text
+            onAccepted: passwordField.forceActiveFocus()
+        }
+        KTextField {
+            id: passwordField
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
+            hint: "Password"
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onTextChanged: controller.password = text
+            onAccepted: controller.submit()
+        }
+        KCheckBox {
+            objectName: "rememberMeCheck"
+            text: "Remember me"
+            checked: controller.rememberMe
+            onToggled: controller.rememberMe = checked
+        }
+        AuthButton {
+            objectName: "loginButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            label: "Login"
+            loading: controller.busy
+            onSubmit: controller.submit()
+        }
+        KTextButton {
+            objectName: "createAccountButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Create new account"
+            onClicked: controller.openRegister()
+        }
+    }
+
+    StackView.onActivated: identityField.forceActiveFocus()
+}

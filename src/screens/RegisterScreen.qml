@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kivelo
+
+Page {
+    id: page
+    objectName: "registerScreen"
+    background: Rectangle { color: AppTheme.screenBackground }
+
+    RegisterScreenController {
+        id: controller
+        objectName: "registerController"
+    }
+
+    AuthLayout {
+        anchors.fill: parent
+        headline: "Create your space"
+        welcomeLine: "Sign up once and bring your favorites to every device."
+        cardTitle: "Create account"
+        cardSubtitle: "Join and build your private cinema."
+        cardMaxWidth: 520
+
+        KTextField {
+            id: usernameField
+            objectName: "usernameField"
+            Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
+            hint: "Username"
+            onTextChanged: controller.username = text
+            onAccepted: emailField.forceActiveFocus()
+        }
+        KTextField {
+            id: emailField
+            objectName: "emailField"
+            Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
+            hint: "Email"
+            inputMethodHints: Qt.ImhEmailCharactersOnly
+            onTextChanged: controller.email = text
+            onAccepted: passwordField.forceActiveFocus()
+        }
+        KTextField {
+            id: passwordField
+            objectName: "passwordField"
+            Layout.fillWidth: true
+            fill: AppTheme.textFieldFillOnCard
+            hint: "Password"
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+            onTextChanged: controller.password = text
+            onAccepted: firstNameField.forceActiveFocus()
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            KTextField {
+                id: firstNameField
+                objectName: "firstNameField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                fill: AppTheme.textFieldFillOnCard
+                hint: "First name"
+                onTextChanged: controller.firstName = text
+                onAccepted: lastNameField.forceActiveFocus()
+            }
+            KTextField {
+                id: lastNameField
+                objectName: "lastNameField"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                fill: AppTheme.textFieldFillOnCard
+                hint: "Last name"
+                onTextChanged: controller.lastName = text
+                onAccepted: controller.submit()
+            }
+        }
+        KCheckBox {
+            objectName: "rememberMeCheck"
+            text: "Remember me"
+            checked: controller.rememberMe
+            onToggled: controller.rememberMe = checked
+        }
+        AuthButton {
+            objectName: "registerButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            label: "Create account"
+            loading: controller.busy
+            onSubmit: controller.submit()
+        }
+        KTextButton {
+            objectName: "haveAccountButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: "I already have an account"
+            onClicked: controller.openLogin()
+        }
+    }
+
+    StackView.onActivated: usernameField.forceActiveFocus()
+}

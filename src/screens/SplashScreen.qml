@@ -1,0 +1,169 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kivelo
+
+Page {
+    id: page
+    objectName: "splashScreen"
+    background: Rectangle { color: AppTheme.screenBackground }
+
+    SplashScreenController {
+        id: controller
+        objectName: "splashController"
+    }
+    Component.onCompleted: controller.start(page)
+
+    Item {
+        id: content
+        anchors.fill: parent
+        opacity: 0
+
+        // Ease-out, as a cubic curve from (0, 0) through (0.58, 1).
+        NumberAnimation on opacity {
+            from: 0
+            to: 1
+            duration: 900
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.0, 0.0, 0.58, 1.0, 1.0, 1.0]
+        }
+
+        Image {
+            id: logo
+            objectName: "splashLogo"
+            anchors.top: parent.top
+            anchors.topMargin: Math.max(32, page.height * 0.12)
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 190
+            height: width * 161 / 577
+            source: "qrc:/assets/images/logo.png"
+            sourceSize.width: 380
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Kivelo"
+        }
+
+        // The space below the logo. Its content sits in the middle of the
+        // window where that leaves the logo clear, and scrolls in a window
+        // too short for it.
+        Flickable {
+            id: middle
+            anchors.top: logo.bottom
+            anchors.topMargin: 16
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            contentWidth: width
+            contentHeight: Math.max(height, centred.height + 32)
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Item {
+                id: centred
+                readonly property real inWindow: (page.height - height) / 2 - middle.y
+                x: (middle.width - width) / 2
+                y: Math.max(16, Math.min(middle.height - height - 16, inWindow))
+                width: controller.updateRequired ? updateView.width : welcome.implicitWidth
+                height: controller.updateRequired ? updateView.height : welcome.implicitHeight
+
+                ColumnLayout {
+                    id: welcome
+                    objectName: "welcomeText"
+                    anchors.centerIn: parent
+                    spacing: 10
+                    visible: !controller.updateRequired
+
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Welcome to Kivelo"
+                        color: "white"
+                        font.family: AppTheme.bodyLarge.family
+                        font.pixelSize: 30
+                        font.weight: Font.Bold
+                    }
+                    Label {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Your private cinema, ready anytime."
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font: AppTheme.bodyLarge
+                    }
+                }
+
+                KCard {
+                    id: updateView
+                    objectName: "updateView"
+                    anchors.centerIn: parent
+                    width: Math.min(440, page.width - 48)
+                    visible: controller.updateRequired
+
+                    ColumnLayout {
+                        width: updateView.availableWidth
+                        spacing: 12
+
+                        VectorIcon {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.preferredWidth: 52
+                            Layout.preferredHeight: 52
+                            name: "system_update"
+                            color: AppTheme.primary
+                            strokeWidth: 1.8
+                        }
+                        Label {
+                            Layout.alignment: Qt.AlignHCenter
+                            Layout.topMargin: 4
+                            text: "Update Required"
+                            color: "white"
+                            font.family: AppTheme.titleLarge.family
+                            font.pixelSize: 24
+                            font.weight: Font.Bold
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: "A newer version is available. Please update to continue using Kivelo."
+                            color: Qt.rgba(1, 1, 1, 0.78)
+                            font: AppTheme.bodyMedium
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            lineHeight: 1.2
+                        }
+                        Label {
+                            objectName: "latestVersionLabel"
+                            Layout.alignment: Qt.AlignHCenter
+                            visible: controller.latestVersion !== ""
+                            text: "Latest version: " + controller.latestVersion
+                            color: AppTheme.mutedText
+                            font: AppTheme.labelLarge
+                        }
+                        KButton {
+                            objectName: "visitWebsiteButton"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 10
+                            text: "Visit Official Website"
+                            onClicked: controller.visitOfficialWebsite()
+                        }
+                        KOutlinedButton {
+                            objectName: "contactAdminButton"
+                            Layout.fillWidth: true
+                            text: "Contact Admin"
+                            onClicked: controller.contactAdmin()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    KSpinner {
+        objectName: "splashProgress"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 56
+        width: 36
+        height: 36
+        strokeWidth: 3.5
+        visible: !controller.updateRequired
+    }
+}

@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kivelo
+
+// The frame of the sign-in and sign-up screens. Wider than 900: a welcome
+// pane on the left and the form card centred on the right; 900 or less: the
+// card alone, with the logo at its top. The form's controls are its children.
+Item {
+    id: root
+    property string headline
+    property string welcomeLine
+    property string cardTitle
+    property string cardSubtitle
+    property int cardMaxWidth: 440
+    default property alias formContent: form.data
+    readonly property bool wide: width > 900
+
+    Rectangle {
+        id: welcome
+        objectName: "welcomePane"
+        visible: root.wide
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: root.wide ? Math.round(root.width * 0.5) : 0
+        gradient: Gradient {
+            GradientStop {
+                position: 0.0
+                color: Qt.tint(AppTheme.screenBackground,
+                               Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.22))
+            }
+            GradientStop {
+                position: 0.55
+                color: Qt.tint(AppTheme.screenBackground,
+                               Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.06))
+            }
+            GradientStop { position: 1.0; color: AppTheme.screenBackground }
+        }
+
+        Rectangle {
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 1
+            color: Qt.rgba(1, 1, 1, 0.06)
+        }
+
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: Math.max(40, welcome.width * 0.12)
+            anchors.rightMargin: 48
+            spacing: 18
+
+            Image {
+                objectName: "welcomeLogo"
+                Layout.preferredHeight: 64
+                Layout.preferredWidth: 64 * 577 / 161
+                source: "qrc:/assets/images/logo.png"
+                sourceSize.height: 128
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                mipmap: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Kivelo"
+            }
+            Label {
+                Layout.topMargin: 12
+                Layout.fillWidth: true
+                text: root.headline
+                color: AppTheme.textColor
+                font.family: AppTheme.displayLarge.family
+                font.pixelSize: 64
+                font.letterSpacing: 1.6
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.maximumWidth: 460
+                text: root.welcomeLine
+                color: Qt.rgba(AppTheme.textColor.r, AppTheme.textColor.g, AppTheme.textColor.b, 0.72)
+                font.family: AppTheme.bodyLarge.family
+                font.weight: AppTheme.bodyLarge.weight
+                font.pixelSize: 18
+                lineHeight: 1.3
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.left: root.wide ? welcome.right : root.left
+        anchors.right: root.right
+        anchors.top: root.top
+        anchors.bottom: root.bottom
+        contentWidth: width
+        contentHeight: Math.max(height, card.implicitHeight + 64)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Item {
+            width: scroller.width
+            height: scroller.contentHeight
+
+            KCard {
+                id: card
+                objectName: "authCard"
+                anchors.centerIn: parent
+                width: Math.min(root.cardMaxWidth, parent.width - 48)
+                padding: 32
+
+                ColumnLayout {
+                    width: card.availableWidth
+                    spacing: 14
+
+                    Image {
+                        objectName: "cardLogo"
+                        visible: !root.wide
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredHeight: 56
+                        Layout.preferredWidth: 56 * 577 / 161
+                        Layout.bottomMargin: 6
+                        source: "qrc:/assets/images/logo.png"
+                        sourceSize.height: 112
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "Kivelo"
+                        Accessible.ignored: !visible
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: root.cardTitle
+                        color: AppTheme.textColor
+                        font.family: AppTheme.titleLarge.family
+                        font.weight: AppTheme.titleLarge.weight
+                        font.pixelSize: 28
+                        horizontalAlignment: root.wide ? Text.AlignLeft : Text.AlignHCenter
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 8
+                        text: root.cardSubtitle
+                        color: AppTheme.mutedText
+                        font: AppTheme.bodyMedium
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: root.wide ? Text.AlignLeft : Text.AlignHCenter
+                    }
+                    ColumnLayout {
+                        id: form
+                        Layout.fillWidth: true
+                        spacing: 14
+                    }
+                }
+            }
+        }
+    }
+}

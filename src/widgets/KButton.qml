@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The theme's raised button: a filled pill with a light shadow.
+Button {
+    id: control
+    // Set explicitly: a control takes its name from its text only when
+    // assistive technology was already listening when the text was set.
+    Accessible.name: text
+    property color fill: AppTheme.primary
+    property color foreground: AppTheme.onPrimary
+
+    font: AppTheme.raisedButtonFont
+    leftPadding: AppTheme.raisedButtonPaddingHorizontal
+    rightPadding: AppTheme.raisedButtonPaddingHorizontal
+    topPadding: AppTheme.raisedButtonPaddingVertical
+    bottomPadding: AppTheme.raisedButtonPaddingVertical
+
+    contentItem: Label {
+        text: control.text
+        font: control.font
+        color: control.foreground
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    background: Item {
+        implicitHeight: 46
+        implicitWidth: 120
+        opacity: control.enabled ? 1 : 0.5
+        KShadow {
+            anchors.fill: parent
+            radius: height / 2
+            elevation: AppTheme.raisedButtonElevation
+            color: AppTheme.raisedButtonShadow
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: control.down ? Qt.darker(control.fill, 1.2)
+                                : control.hovered ? Qt.lighter(control.fill, 1.12) : control.fill
+            border.width: control.visualFocus ? 2 : 0
+            border.color: AppTheme.onSurface
+        }
+    }
+}

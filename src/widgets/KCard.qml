@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The theme's card: a raised rounded surface sized to its one content item.
+Pane {
+    id: card
+    padding: 32
+    background: Item {
+        KShadow {
+            anchors.fill: parent
+            radius: AppTheme.cardRadius
+            elevation: AppTheme.cardElevation
+            color: AppTheme.cardShadow
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: AppTheme.cardRadius
+            color: AppTheme.cardColor
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.05)
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The theme's chip: a rounded label that can be selected (a filter, a genre).
+AbstractButton {
+    id: control
+    property bool selected: false
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.selected: selected
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    font: AppTheme.chipLabelFont
+    leftPadding: AppTheme.chipPaddingHorizontal
+    rightPadding: AppTheme.chipPaddingHorizontal
+    topPadding: AppTheme.chipPaddingVertical
+    bottomPadding: AppTheme.chipPaddingVertical
+
+    contentItem: Label {
+        text: control.text
+        font: control.font
+        color: AppTheme.chipLabelColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
+    }
+
+    background: Rectangle {
+        radius: AppTheme.chipRadius
+        color: !control.enabled ? AppTheme.chipDisabledBackground
+             : control.selected ? AppTheme.chipSelectedBackground
+             : control.hovered ? Qt.lighter(AppTheme.chipBackground, 1.2) : AppTheme.chipBackground
+        border.width: control.visualFocus ? 2 : 0
+        border.color: AppTheme.onSurface
+    }
+}

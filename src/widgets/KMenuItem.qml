@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// A menu entry in the theme's colours; a disabled entry reads as a caption.
+MenuItem {
+    id: control
+    // Set explicitly: a control takes its name from its text only when
+    // assistive technology was already listening when the text was set.
+    Accessible.name: text
+
+    font: AppTheme.labelLarge
+    leftPadding: 16
+    rightPadding: 16
+    implicitHeight: 40
+
+    contentItem: Label {
+        text: control.text
+        font: control.font
+        color: control.enabled ? AppTheme.onSurface : AppTheme.mutedText
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    background: Rectangle {
+        implicitWidth: 200
+        radius: 8
+        color: control.highlighted && control.enabled ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+    }
+}

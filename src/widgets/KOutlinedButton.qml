@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// A pill with an accent outline, for the second action next to a filled one.
+Button {
+    id: control
+    // Set explicitly: a control takes its name from its text only when
+    // assistive technology was already listening when the text was set.
+    Accessible.name: text
+
+    font: AppTheme.raisedButtonFont
+    leftPadding: AppTheme.raisedButtonPaddingHorizontal
+    rightPadding: AppTheme.raisedButtonPaddingHorizontal
+    topPadding: AppTheme.raisedButtonPaddingVertical
+    bottomPadding: AppTheme.raisedButtonPaddingVertical
+
+    contentItem: Label {
+        text: control.text
+        font: control.font
+        color: AppTheme.onSurface
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    background: Rectangle {
+        implicitHeight: 46
+        implicitWidth: 120
+        radius: height / 2
+        color: control.down ? Qt.rgba(1, 1, 1, 0.10) : control.hovered ? Qt.rgba(1, 1, 1, 0.05)
+                                                                        : "transparent"
+        border.width: control.visualFocus ? 2 : 1.5
+        border.color: control.visualFocus ? AppTheme.onSurface : AppTheme.primary
+        opacity: control.enabled ? 1 : 0.5
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The theme's text button: no fill until hovered.
+Button {
+    id: control
+    // Set explicitly: a control takes its name from its text only when
+    // assistive technology was already listening when the text was set.
+    Accessible.name: text
+
+    flat: true
+    font: AppTheme.textButtonFont
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 8
+    bottomPadding: 8
+
+    contentItem: Label {
+        text: control.text
+        font: control.font
+        color: AppTheme.textButtonForeground
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: height / 2
+        color: control.down ? Qt.rgba(1, 1, 1, 0.12) : control.hovered ? Qt.rgba(1, 1, 1, 0.06)
+                                                                        : "transparent"
+        border.width: control.visualFocus ? 2 : 0
+        border.color: AppTheme.onSurface
+    }
+}

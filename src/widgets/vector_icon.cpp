@@ -1,0 +1,159 @@
+#include "widgets/vector_icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+namespace kivelo {
+
+namespace {
+
+// Each icon is a set of strokes on a 24 x 24 grid.
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF &p : points) {
+        if (first)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+        first = false;
+    }
+    return path;
+}
+
+QPainterPath iconPath(const QString &name)
+{
+    QPainterPath path;
+    if (name == QLatin1String("download")) {
+        path.addPath(polyline({{12, 3.5}, {12, 15}}));
+        path.addPath(polyline({{7, 10}, {12, 15}, {17, 10}}));
+        path.addPath(polyline({{4, 15.5}, {4, 20}, {20, 20}, {20, 15.5}}));
+    } else if (name == QLatin1String("search")) {
+        path.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        path.addPath(polyline({{15.3, 15.3}, {20.5, 20.5}}));
+    } else if (name == QLatin1String("system_update")) {
+        path.addRoundedRect(QRectF(6, 2, 12, 20), 2.5, 2.5);
+        path.addPath(polyline({{12, 6.5}, {12, 14}}));
+        path.addPath(polyline({{9, 11}, {12, 14}, {15, 11}}));
+        path.addPath(polyline({{10.5, 18.5}, {13.5, 18.5}}));
+    } else if (name == QLatin1String("arrow_back")) {
+        path.addPath(polyline({{20, 12}, {4.5, 12}}));
+        path.addPath(polyline({{10.5, 6}, {4.5, 12}, {10.5, 18}}));
+    } else if (name == QLatin1String("check")) {
+        path.addPath(polyline({{5, 12.5}, {10, 17.5}, {19, 7}}));
+    } else if (name == QLatin1String("logout")) {
+        path.addPath(polyline({{10, 4}, {5, 4}, {5, 20}, {10, 20}}));
+        path.addPath(polyline({{9.5, 12}, {20, 12}}));
+        path.addPath(polyline({{16, 8}, {20, 12}, {16, 16}}));
+    } else if (name == QLatin1String("mail")) {
+        path.addRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        path.addPath(polyline({{3.5, 6.5}, {12, 13}, {20.5, 6.5}}));
+    } else if (name == QLatin1String("person")) {
+        path.addEllipse(QPointF(12, 8), 4, 4);
+        QPainterPath body;
+        body.moveTo(4.5, 20.5);
+        body.cubicTo(4.5, 15.5, 8, 13.5, 12, 13.5);
+        body.cubicTo(16, 13.5, 19.5, 15.5, 19.5, 20.5);
+        path.addPath(body);
+    }
+    return path;
+}
+
+} // namespace
+
+VectorIcon::VectorIcon(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitSize(24, 24);
+}
+
+bool VectorIcon::knows(const QString &name)
+{
+    return !iconPath(name).isEmpty();
+}
+
+void VectorIcon::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit nameChanged();
+    update();
+}
+
+void VectorIcon::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void VectorIcon::setStrokeWidth(qreal width)
+{
+    if (qFuzzyCompare(m_strokeWidth, width))
+        return;
+    m_strokeWidth = width;
+    emit strokeWidthChanged();
+    update();
+}
+
+void VectorIcon::paint(QPainter *painter)
+{
+    const QPainterPath path = iconPath(m_name);
+    if (path.isEmpty())
+        return;
+    const qreal side = std::min(width(), height());
+    if (side <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate((width() - side) / 2, (height() - side) / 2);
+    painter->scale(side / 24.0, side / 24.0);
+    QPen pen(m_color, m_strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+}
+
+ProgressRing::ProgressRing(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitSize(40, 40);
+}
+
+void ProgressRing::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void ProgressRing::setStrokeWidth(qreal width)
+{
+    if (qFuzzyCompare(m_strokeWidth, width))
+        return;
+    m_strokeWidth = width;
+    emit strokeWidthChanged();
+    update();
+}
+
+void ProgressRing::paint(QPainter *painter)
+{
+    const qreal side = std::min(width(), height());
+    if (side <= m_strokeWidth)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal inset = m_strokeWidth / 2;
+    const QRectF ring((width() - side) / 2 + inset, (height() - side) / 2 + inset,
+                      side - m_strokeWidth, side - m_strokeWidth);
+    painter->setPen(QPen(m_color, m_strokeWidth, Qt::SolidLine, Qt::RoundCap));
+    // Angles in 1/16 degree: a 270-degree arc starting at twelve o'clock.
+    painter->drawArc(ring, 90 * 16, -270 * 16);
+}
+
+} // namespace kivelo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kivelo {
+
+/// A small line icon drawn from a path description, so icons scale cleanly
+/// and take their colour from the theme. Icons are drawn on a 24 x 24 grid
+/// scaled to the item's size.
+///
+/// Names: "download", "search", "system_update", "arrow_back", "check",
+/// "logout", "mail", "person". An unknown name draws nothing.
+class VectorIcon : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    /// Line width on the 24-unit grid.
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+
+public:
+    explicit VectorIcon(QQuickItem *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    qreal strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(qreal width);
+
+    /// Whether `name` is one of the icons drawn here.
+    static bool knows(const QString &name);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void nameChanged();
+    void colorChanged();
+    void strokeWidthChanged();
+
+private:
+    QString m_name;
+    QColor m_color = Qt::white;
+    qreal m_strokeWidth = 2.0;
+};
+
+/// A ring segment (three quarters of a circle) in one colour; a rotation
+/// animation around it makes the indeterminate progress spinner.
+class ProgressRing : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    /// Ring thickness in logical pixels.
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+
+public:
+    explicit ProgressRing(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    qreal strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(qreal width);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void colorChanged();
+    void strokeWidthChanged();
+
+private:
+    QColor m_color = Qt::white;
+    qreal m_strokeWidth = 4.0;
+};
+
+} // namespace kivelo

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "devserver.h"
+#include "platform/platform.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+
+/// Readable QStrings in test failures.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace kivelo::test {
+
+/// Preferences kept in memory, surviving engine restarts within one test.
+class MemoryPreferencesStore : public PreferencesStore
+{
+public:
+    std::optional<bool> boolValue(const QString &key) const override;
+    std::optional<QString> stringValue(const QString &key) const override;
+    void setBool(const QString &key, bool value) override;
+    void setString(const QString &key, const QString &value) override;
+    void remove(const QString &key) override;
+
+    QHash<QString, QVariant> values;
+};
+
+/// Records the addresses it is asked to open instead of opening them.
+class RecordingOpener : public ExternalOpener
+{
+public:
+    bool canOpen(const QUrl &address) const override { return isAllowedScheme(address); }
+    bool open(const QUrl &address) override
+    {
+        opened.append(address);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class FixedVersion : public AppVersionInfo
+{
+public:
+    FixedVersion(QString version, QString build) : m_version(version), m_build(build) {}
+    QString version() const override { return m_version; }
+    QString buildNumber() const override { return m_build; }
+
+private:
+    QString m_version, m_build;
+};
+
+/// One run of the real application frame (KiveloApp.qml) in a window, with
+/// helpers to find items by objectName and to click and type like a user.
+class AppRun
+{
+public:
+    explicit AppRun(QSize size = QSize(1280, 800));
+    ~AppRun();
+
+    QQuickWindow *window() const { return m_window; }
+    QQuickItem *stack() const;
+    QQuickItem *currentScreen() const;
+    int depth() const;
+    QString currentScreenName() const;
+
+    /// Waits until the stack shows `objectName` and no transition runs.
+    bool waitForScreen(const QString &objectName, int timeoutMs = 15000) const;
+
+    /// The first visible item called `objectName`, searched in the current
+    /// screen, then in the whole window (popups live in its overlay).
+    QQuickItem *find(const QString &objectName) const;
+    /// As `find`, failing the test when there is none.
+    QQuickItem *need(const QString &objectName) const;
+
+    void click(QQuickItem *item) const;
+    void click(const QString &objectName) const { click(need(objectName)); }
+    /// Clicks into the field, then types `text` key by key.
+    void type(const QString &objectName, const QString &text) const;
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    void resize(int width, int height) const;
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+};
+
+/// Finds an item by objectName below `root`, visible ones only.
+QQuickItem *findVisibleItem(QQuickItem *root, const QString &objectName);
+
+/// Saves a picture of the window when KIVELO_UI_SHOTS names a folder.
+void saveShot(QQuickWindow *window, const QString &name);
+
+} // namespace kivelo::test

@@ -149,7 +149,9 @@ void BM_SyncAdding100(benchmark::State &state)
         f.server->addTitles(100);
         auto db = std::make_unique<HistoryDb>(
             copyOf(filled, f.file(QStringLiteral("sync-%1.db").arg(round++))));
+        // As in the app: the screen that started the sync has just read the local copy.
         QCoro::waitFor(db->ensureFirstOpen());
+        QCoro::waitFor(db->fetchMovies());
         state.ResumeTiming();
         MovieRepository repository(ApiService(f.endpoints), db.get());
         count = QCoro::waitFor(repository.syncMovies()).size();

@@ -316,6 +316,8 @@ void HistoryDb::Backend::ensureFirstOpen(qint64 now)
 void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
 {
     DbConnection &db = this->db();
+    // Taken out first, so that any failure below leaves no cached list behind.
+    std::optional<QList<Movie>> cache = std::exchange(moviesCache, std::nullopt);
     // IMMEDIATE: the stored times read below cannot change before the writes.
     DbTransaction transaction(db, DbTransaction::Kind::Immediate);
 
@@ -326,6 +328,8 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
     DbQuery insert = db.query(upsertMovieSql().constData());
     const int createdAtIndex = int(Movie::dbColumns().size()) + 1;
     DbRowBinder binder;
+    QList<qint64> storedCreatedAt;
+    storedCreatedAt.reserve(movies.size());
 
     for (const Movie &movie : movies) {
         qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
@@ -350,8 +354,33 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
         insert.bindInteger(createdAtIndex, createdAt);
         insert.run();
         insert.reset();
+        storedCreatedAt.append(createdAt);
     }
+    const qint64 dataVersion = db.integerOf("PRAGMA data_version");
     transaction.commit();
+
+    // Bring the cached list up to date instead of reading every title again:
+    // the stored rows of this batch replace their keys and go last, in the
+    // order of each key's last occurrence, as the table now holds them.
+    if (!cache || moviesCacheVersion != dataVersion)
+        return;
+    QHash<QString, qsizetype> lastOccurrence;
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        lastOccurrence.insert(movies[i].keyId, i);
+    QList<Movie> updated;
+    updated.reserve(cache->size() + lastOccurrence.size());
+    for (const Movie &m : std::as_const(*cache)) {
+        if (!lastOccurrence.contains(m.keyId))
+            updated.append(m);
+    }
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        if (lastOccurrence.value(movies[i].keyId) != i)
+            continue;
+        Movie m = movies[i];
+        m.createdAt = firstOpen > 0 && storedCreatedAt[i] == firstOpen ? 0 : storedCreatedAt[i];
+        updated.append(std::move(m));
+    }
+    moviesCache = std::move(updated);
 }
 
 QList<Movie> HistoryDb::Backend::fetchMovies()
@@ -571,10 +600,8 @@ QCoro::Task<QHash<QString, qint64>> HistoryDb::fetchMovieCreatedAt()
 QCoro::Task<> HistoryDb::upsertMovies(QList<Movie> movies)
 {
     return onWorker([movies = std::move(movies), now = now()](Backend &b) {
-        if (!movies.isEmpty()) {
-            b.dropMoviesCache();
+        if (!movies.isEmpty())
             b.upsertMovies(movies, now);
-        }
     });
 }
 

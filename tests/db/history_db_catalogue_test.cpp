@@ -218,6 +218,25 @@ TEST_F(CatalogueTest, RepeatedReadsSeeEveryChangeOursAndAnotherConnections)
     EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c"}));
 }
 
+TEST_F(CatalogueTest, ReadAfterAStoreMatchesAFreshRead)
+{
+    // Keys with and without time stamps, a replaced title, a duplicate in one
+    // batch: the list handed out after a store must be what a fresh
+    // connection reads from the file.
+    run(db.ensureFirstOpen());
+    run(db.upsertMovies({movie("a"), movie("b-1700000000"), movie("c")}));
+    run(db.fetchMovies());
+    clock = firstOpen + 5000;
+    run(db.upsertMovies({movie("d"), movie("b-1700000000", "B2"), movie("d", "D2"),
+                         movie("e-1700000000123"), movie("a", "A2")}));
+    const QList<Movie> handedOut = run(db.fetchMovies());
+
+    HistoryDb fresh(file());
+    const QList<Movie> read = run(fresh.fetchMovies());
+    EXPECT_EQ(keys(handedOut), (QStringList{"c", "b-1700000000", "d", "e-1700000000123", "a"}));
+    EXPECT_EQ(handedOut, read);
+}
+
 TEST_F(CatalogueTest, LaterDuplicateInOneBatchWins)
 {
     run(db.upsertMovies({movie("x", "first"), movie("y"), movie("x", "second")}));

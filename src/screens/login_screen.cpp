@@ -29,7 +29,9 @@ void LoginScreen::openRegister()
 
 QCoro::Task<QJsonObject> LoginScreen::sendRequest(AuthService service)
 {
-    co_return co_await service.login(m_identity.trimmed(), m_password);
+    // Awaited in a statement of its own (see AuthService::login).
+    QJsonObject answer = co_await service.login(m_identity.trimmed(), m_password);
+    co_return answer;
 }
 
 AuthForm::FailureTexts LoginScreen::failureTexts() const

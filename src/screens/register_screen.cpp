@@ -21,8 +21,10 @@ void RegisterScreen::openLogin()
 
 QCoro::Task<QJsonObject> RegisterScreen::sendRequest(AuthService service)
 {
-    co_return co_await service.registerUser(m_email.trimmed(), m_firstName.trimmed(),
-                                            m_lastName.trimmed(), m_password, m_username.trimmed());
+    QJsonObject answer = co_await service.registerUser(m_email.trimmed(), m_firstName.trimmed(),
+                                                       m_lastName.trimmed(), m_password,
+                                                       m_username.trimmed());
+    co_return answer;
 }
 
 AuthForm::FailureTexts RegisterScreen::failureTexts() const

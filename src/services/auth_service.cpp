@@ -47,7 +47,11 @@ QCoro::Task<QJsonObject> AuthService::login(QString identity, QString password) 
 {
     const QUrl url(m_endpoints.accountApiBase + QStringLiteral("/ombrine/api/login.php"));
     const QByteArray body = jsonBody({{"identity", identity}, {"password", password}});
-    co_return _decode(co_await httpPostJson(url, body));
+    // Decoded in a statement of its own: GCC 12 leaks the awaited frame when
+    // an exception leaves a co_return expression.
+    const HttpResponse response = co_await httpPostJson(url, body);
+    QJsonObject answer = _decode(response);
+    co_return answer;
 }
 
 QCoro::Task<QJsonObject> AuthService::registerUser(QString email, QString firstName,
@@ -60,7 +64,9 @@ QCoro::Task<QJsonObject> AuthService::registerUser(QString email, QString firstN
                                       {"password", password},
                                       {"first_name", firstName},
                                       {"last_name", lastName}});
-    co_return _decode(co_await httpPostJson(url, body));
+    const HttpResponse response = co_await httpPostJson(url, body);
+    QJsonObject answer = _decode(response);
+    co_return answer;
 }
 
 } // namespace kivelo

@@ -1,6 +1,7 @@
 #include "services/api_service.h"
 
 #include "models/json_fields.h"
+#include "services/background_work.h"
 #include "services/body_decoding.h"
 #include "services/catalogue_reader.h"
 #include "services/errors.h"
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <qcoro/qcorofuture.h>
 #include <vector>
 
 namespace kivelo {
@@ -79,12 +81,19 @@ int decimalKey(std::string_view key)
     return key.empty() || error != std::errc() || end != key.data() + key.size() ? 0 : value;
 }
 
-QCoro::Task<QList<Movie>> loadMovies(QUrl url)
+QCoro::Task<QList<Movie>> loadMovies(QUrl url, KeepTitle keep)
 {
-    HttpResponse response = co_await httpGet(std::move(url));
+    HttpResponse response = co_await httpGet(std::move(url), kCatalogueMaxAnswerBytes);
     if (response.status != 200)
         throw Error(QStringLiteral("Failed to load movies (%1)").arg(response.status));
-    co_return readCatalogueBody(response.body, response.contentType);
+    // A large catalogue takes the better part of a second to read: off the
+    // user-interface thread, which keeps drawing meanwhile. The body is
+    // released there as well.
+    QFuture<QList<Movie>> parsing =
+        runInBackground([body = std::move(response.body), type = response.contentType,
+                         keep = std::move(keep)] { return readCatalogueBody(body, type, keep); });
+    QList<Movie> movies = co_await parsing;
+    co_return movies;
 }
 
 /// GET a JSON document and map it; nothing to ask, or a status other than
@@ -114,9 +123,9 @@ std::optional<QUrl> urlWith(const std::optional<QString> &segment, const QString
 
 ApiService::ApiService(Endpoints endpoints) : m_endpoints(std::move(endpoints)) {}
 
-QCoro::Task<QList<Movie>> ApiService::fetchMovies() const
+QCoro::Task<QList<Movie>> ApiService::fetchMovies(std::function<bool(const Movie &)> keep) const
 {
-    return loadMovies(QUrl(m_endpoints.catalogueUrl));
+    return loadMovies(QUrl(m_endpoints.catalogueUrl), std::move(keep));
 }
 
 QCoro::Task<QList<CastMember>> ApiService::fetchCast(QString tmdbId, bool isTv) const

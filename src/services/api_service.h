@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
@@ -35,8 +36,9 @@ public:
     /// The catalogue document's titles in document order. Throws on a status
     /// other than 200 ("Failed to load movies (404)"), a network failure, a
     /// body that is not JSON, or a document of the wrong shape; never gives a
-    /// partial list.
-    QCoro::Task<QList<Movie>> fetchMovies() const;
+    /// partial list. With `keep`, only the titles it answers true for are
+    /// returned (the others are dropped while the document is read).
+    QCoro::Task<QList<Movie>> fetchMovies(std::function<bool(const Movie &)> keep = {}) const;
 
     /// TMDB's cast of a movie or show, in TMDB's order. An empty id sends
     /// nothing and a status other than 200 gives an empty list; a network

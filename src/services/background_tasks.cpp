@@ -3,40 +3,33 @@
 #include "services/movie_repository.h"
 #include "services/new_release_notifier.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcBackground, "kivelo.catalogue.refresh", QtWarningMsg)
 
 namespace kivelo {
 
-namespace {
-QPointer<QTimer> &timerSlot()
+BackgroundTasks &BackgroundTasks::instance()
 {
-    static QPointer<QTimer> slot;
-    return slot;
+    static BackgroundTasks tasks;
+    return tasks;
 }
-
-BackgroundTasks::RepositoryFactory &factorySlot()
-{
-    static BackgroundTasks::RepositoryFactory factory;
-    return factory;
-}
-} // namespace
 
 QCoro::Task<> BackgroundTasks::init(std::chrono::milliseconds period)
 {
-    if (QTimer *old = timerSlot())
-        delete old;
-    auto *timer = new QTimer;
+    BackgroundTasks &tasks = instance();
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(period);
     // Six hours need no precision; short test periods do.
-    timer->setTimerType(period >= std::chrono::minutes(1) ? Qt::VeryCoarseTimer
-                                                          : Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, [] { _runOnce(); });
+    timer->setTimerType(period >= std::chrono::minutes(1) ? Qt::VeryCoarseTimer : Qt::PreciseTimer);
+    QObject::connect(timer.get(), &QTimer::timeout, [] { _runOnce(); });
+    // The timer must not outlive the event loop it runs on: the slot lives
+    // until the process ends, longer than the application object.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QObject::destroyed, timer.get(), [] { disarm(); });
     timer->start();
-    timerSlot() = timer;
+    tasks.m_timer = std::move(timer); // the earlier timer, if any, goes here
     co_return;
 }
 
@@ -44,18 +37,27 @@ QCoro::Task<> BackgroundTasks::_runOnce()
 {
     try {
         co_await NewReleaseNotifier::instance().init();
-        MovieRepository repository = factorySlot() ? factorySlot()() : MovieRepository();
+        const RepositoryFactory &factory = instance().m_repositoryFactory;
+        MovieRepository repository = factory ? factory() : MovieRepository();
         co_await repository.getMovies();
     } catch (const std::exception &e) {
         qCDebug(lcBackground) << "refresh failed:" << e.what();
     }
 }
 
-QTimer *BackgroundTasks::timer() { return timerSlot(); }
+QTimer *BackgroundTasks::timer()
+{
+    return instance().m_timer.get();
+}
+
+void BackgroundTasks::disarm()
+{
+    instance().m_timer.reset();
+}
 
 void BackgroundTasks::setRepositoryFactory(RepositoryFactory factory)
 {
-    factorySlot() = std::move(factory);
+    instance().m_repositoryFactory = std::move(factory);
 }
 
 } // namespace kivelo

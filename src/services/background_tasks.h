@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <qcorotask.h>
 
-class QTimer;
-
 namespace kivelo {
+
+class MovieRepository;
 
 /// The periodic catalogue refresh while the program runs. One process-wide
 /// timer slot: arming again cancels the earlier timer, so there are never
 /// two. The first tick comes one full period after arming.
-class MovieRepository;
-
 class BackgroundTasks
 {
 public:
@@ -30,9 +29,17 @@ public:
 
     /// The armed timer, if any (for tests).
     static QTimer *timer();
+    /// Cancels the armed timer, leaving the slot empty (for tests).
+    static void disarm();
     /// Replaces how a tick makes its repository (tests point it elsewhere);
     /// an empty factory restores the default.
     static void setRepositoryFactory(RepositoryFactory factory);
+
+private:
+    static BackgroundTasks &instance();
+
+    std::unique_ptr<QTimer> m_timer;
+    RepositoryFactory m_repositoryFactory;
 };
 
 } // namespace kivelo

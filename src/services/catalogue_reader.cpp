@@ -94,6 +94,8 @@ struct Value
 class CatalogueSax
 {
 public:
+    explicit CatalogueSax(const KeepTitle &keep) : m_keep(keep) {}
+
     QList<Movie> finish()
     {
         if (m_topError)
@@ -199,7 +201,7 @@ public:
         if (m_depth == 2 && m_inElement) {
             m_inElement = false;
             m_movie.createdAt = Movie::keyTimestampMillis(m_movie.keyId);
-            if (!m_dataError)
+            if (!m_dataError && (!m_keep || m_keep(m_movie)))
                 m_movies.append(std::move(m_movie));
             ++m_index;
         }
@@ -380,6 +382,7 @@ private:
         }
     }
 
+    const KeepTitle &m_keep;
     std::size_t m_depth = 0;
     bool m_topIsObject = false;
     std::optional<QString> m_topError;
@@ -396,9 +399,9 @@ private:
 
 } // namespace
 
-QList<Movie> readCatalogue(std::string_view utf8)
+QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep)
 {
-    CatalogueSax sax;
+    CatalogueSax sax(keep);
     try {
         json::sax_parse(utf8.data(), utf8.data() + utf8.size(), &sax);
     } catch (const json::exception &e) {
@@ -408,10 +411,11 @@ QList<Movie> readCatalogue(std::string_view utf8)
     return sax.finish();
 }
 
-QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType)
+QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,
+                               const KeepTitle &keep)
 {
     std::string storage;
-    return readCatalogue(utf8BodyText(body, contentType, storage));
+    return readCatalogue(utf8BodyText(body, contentType, storage), keep);
 }
 
 } // namespace kivelo

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <string_view>
 
 namespace kivelo {
@@ -18,9 +19,15 @@ namespace kivelo {
 /// value, a document that is not an object, a "data" member that is neither
 /// null nor an array, an element of it that is not an object. As with a parsed
 /// object, a member given twice counts with its last value.
-QList<Movie> readCatalogue(std::string_view utf8);
+///
+/// With `keep`, a title for which it answers false is dropped as soon as it is
+/// read, so a caller that wants a few titles of a large document never holds
+/// all of them. The document is checked whole all the same.
+using KeepTitle = std::function<bool(const Movie &)>;
+QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep = {});
 
 /// A catalogue response body, its text read by the body text rule.
-QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType);
+QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,
+                               const KeepTitle &keep = {});
 
 } // namespace kivelo

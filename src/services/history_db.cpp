@@ -276,8 +276,9 @@ void HistoryDb::Backend::migrate(DbConnection &db)
                 db.exec(step.sql);
         }
     }
-    // A newer version (written by a later program) runs no step and is marked 7.
-    db.exec("PRAGMA user_version = 7");
+    // A newer version (written by a later program) runs no step and is marked
+    // with this program's version. PRAGMA takes no bound parameters.
+    db.exec(("PRAGMA user_version = " + std::to_string(schemaVersion)).c_str());
     transaction.commit();
 }
 
@@ -551,7 +552,14 @@ auto HistoryDb::onWorker(Job job) -> QCoro::Task<std::invoke_result_t<Job, Backe
     co_await database();
     QFuture<Result> future = m_worker->submit(
         [backend = m_backend.get(), job = std::move(job)]() mutable { return job(*backend); });
-    co_return co_await future;
+    // Awaited into a local: GCC 12 leaks the awaited frame when an exception
+    // leaves a co_return expression.
+    if constexpr (std::is_void_v<Result>) {
+        co_await future;
+    } else {
+        Result result = co_await future;
+        co_return result;
+    }
 }
 
 QCoro::Task<std::optional<QString>> HistoryDb::fetchMetadata(QString key)

@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <memory>
 #include <qcoro/qcoronetworkreply.h>
 
@@ -17,6 +19,8 @@ namespace kivelo {
 Q_LOGGING_CATEGORY(lcNet, "kivelo.net", QtCriticalMsg)
 
 namespace {
+
+std::atomic<qint64> stallTimeoutMs{kDefaultStallTimeout.count()};
 
 /// One manager per thread, made on first use. On the application's thread it
 /// is a child of the application object; on any other thread it goes when the
@@ -90,9 +94,96 @@ void checkScheme(const QUrl &url)
                            url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo));
 }
 
-QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)
+/// "32 MiB", "1 GiB": a limit as people read it.
+QString sizeText(qint64 bytes)
 {
+    if (bytes >= (qint64(1) << 30) && bytes % (qint64(1) << 30) == 0)
+        return QStringLiteral("%1 GiB").arg(bytes >> 30);
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+/// What the reply's signal handlers collect while the transfer runs. Shared
+/// with them, so a late signal never reaches a finished coroutine's frame.
+struct Transfer
+{
+    QByteArray body;
+    qint64 limit = 0;
+    bool stalled = false;
+    bool tooLarge = false;
+};
+
+/// Reads the body as it arrives, so that the limit is enforced on what has
+/// actually come (a compressed body is counted unpacked), and gives the
+/// request up when nothing moves for the stall limit.
+void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer)
+{
+    auto *stall = new QTimer(reply);
+    stall->setSingleShot(true);
+    stall->setInterval(std::chrono::milliseconds(stallTimeoutMs.load()));
+    QObject::connect(stall, &QTimer::timeout, reply, [reply, transfer] {
+        transfer->stalled = true;
+        reply->abort();
+    });
+    const auto moved = [stall] { stall->start(); };
+    QObject::connect(reply, &QNetworkReply::downloadProgress, stall, moved);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, stall, moved);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, stall, moved);
+    QObject::connect(reply, &QNetworkReply::finished, stall, &QTimer::stop);
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!announced.isValid())
+            return;
+        if (announced.toLongLong() > transfer->limit) {
+            transfer->tooLarge = true;
+            reply->abort();
+        } else if (announced.toLongLong() > transfer->body.capacity()) {
+            transfer->body.reserve(announced.toLongLong());
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer] {
+        if (transfer->tooLarge)
+            return;
+        if (reply->bytesAvailable() > transfer->limit - transfer->body.size()) {
+            transfer->tooLarge = true;
+            reply->abort();
+            return;
+        }
+        transfer->body.append(reply->readAll());
+    });
+    stall->start();
+}
+
+QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->limit = maxAnswerBytes;
+    watch(reply.get(), transfer);
     co_await qCoro(reply.get()).waitForFinished();
+
+    // Whatever arrived with the last signal (nothing is left to read from an
+    // aborted reply).
+    if (!transfer->tooLarge && reply->isOpen()) {
+        if (reply->bytesAvailable() > transfer->limit - transfer->body.size())
+            transfer->tooLarge = true;
+        else
+            transfer->body.append(reply->readAll());
+    }
+    if (transfer->tooLarge) {
+        qCDebug(lcNet) << "answer over the limit:" << url.toString(QUrl::RemoveQuery);
+        throw FormatError(QStringLiteral("The answer is larger than the limit of %1")
+                              .arg(sizeText(transfer->limit)));
+    }
+    if (transfer->stalled) {
+        qCDebug(lcNet) << "request stalled:" << url.toString(QUrl::RemoveQuery);
+        const qint64 ms = stallTimeoutMs.load();
+        throw NetworkError(
+            ms % 1000 == 0
+                ? QStringLiteral("No answer from the server for %1 seconds").arg(ms / 1000)
+                : QStringLiteral("No answer from the server for %1 ms").arg(ms));
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -105,7 +196,7 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)
     HttpResponse response;
     response.status = status.toInt();
     response.contentType = reply->rawHeader("Content-Type");
-    response.body = reply->readAll();
+    response.body = std::move(transfer->body);
 
     // Qt sometimes finishes a reply as complete when the connection drops
     // while the body is being read. A body shorter than its announced length
@@ -128,17 +219,28 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url)
 
 } // namespace
 
-QCoro::Task<HttpResponse> httpGet(QUrl url)
+std::chrono::milliseconds setHttpStallTimeout(std::chrono::milliseconds timeout)
+{
+    return std::chrono::milliseconds(stallTimeoutMs.exchange(timeout.count()));
+}
+
+std::chrono::milliseconds httpStallTimeout()
+{
+    return std::chrono::milliseconds(stallTimeoutMs.load());
+}
+
+QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes)
 {
     checkScheme(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     ReplyPtr reply(threadManager().get(request));
-    co_return co_await finish(std::move(reply), std::move(url));
+    HttpResponse response = co_await finish(std::move(reply), std::move(url), maxAnswerBytes);
+    co_return response;
 }
 
-QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody)
+QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody, qint64 maxAnswerBytes)
 {
     checkScheme(url);
     QNetworkRequest request(url);
@@ -146,7 +248,8 @@ QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     ReplyPtr reply(threadManager().post(request, jsonBody));
-    co_return co_await finish(std::move(reply), std::move(url));
+    HttpResponse response = co_await finish(std::move(reply), std::move(url), maxAnswerBytes);
+    co_return response;
 }
 
 } // namespace kivelo

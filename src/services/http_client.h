@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QUrl>
+#include <chrono>
 #include <qcoro/qcorotask.h>
 
 namespace kivelo {
@@ -14,24 +15,41 @@ struct HttpResponse
     QByteArray contentType; // the Content-Type header as sent, empty when absent
 };
 
+/// What one answer may weigh. Small services get the default; the catalogue
+/// document, which grows with the catalogue, gets a generous limit of its own.
+inline constexpr qint64 kDefaultMaxAnswerBytes = qint64(32) << 20;  // 32 MiB
+inline constexpr qint64 kCatalogueMaxAnswerBytes = qint64(1) << 30; // 1 GiB
+
+/// How long a request may go without a single byte arriving (or leaving)
+/// before it is given up. A server that accepts and then stalls would
+/// otherwise keep its caller waiting for ever.
+inline constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
+
+/// The stall limit of requests started from now on; returns the one it
+/// replaces. Tests shorten it; the program keeps the default.
+std::chrono::milliseconds setHttpStallTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds httpStallTimeout();
+
 /// GET without request headers of the program's own. Redirects are followed
-/// unless they lead to a less safe scheme (https to http). There is no time
-/// limit.
+/// unless they lead to a less safe scheme (https to http).
 ///
 /// Throws NetworkError when no whole answer arrives: connection refused, host
 /// not found, connection dropped before the body reached its Content-Length,
-/// a refused redirect, a scheme that is not HTTP. (A chunked body cut off
-/// between chunks is not always noticed by Qt; JSON readers catch the
-/// incomplete document.)
+/// no byte for the stall limit, a refused redirect, a scheme that is not HTTP.
+/// (A chunked body cut off between chunks is not always noticed by Qt; JSON
+/// readers catch the incomplete document.) Throws FormatError as soon as the
+/// body announces or reaches more than `maxAnswerBytes`; the transfer is
+/// aborted there, so an endless answer never fills the memory.
 ///
 /// Connections are pooled per thread by QNetworkAccessManager and may be
 /// reused by the next request to the same host.
-QCoro::Task<HttpResponse> httpGet(QUrl url);
+QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes = kDefaultMaxAnswerBytes);
 
 /// POST of a JSON body with exactly one header of the program's own,
 /// "Content-Type: application/json". Redirects are not followed (the body and
 /// its credentials are never re-sent elsewhere); a redirect status is the
-/// answer. Throws NetworkError like httpGet.
-QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody);
+/// answer. Throws like httpGet.
+QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody,
+                                       qint64 maxAnswerBytes = kDefaultMaxAnswerBytes);
 
 } // namespace kivelo

@@ -28,9 +28,16 @@ public:
     /// the titles whose keys are new afterwards, announces the new ones, and
     /// returns the local copy. Network, document, store and notification
     /// errors are swallowed: a failed fetch leaves the local copy as it was.
+    ///
+    /// One sync at a time per database, process-wide: a call made while one
+    /// runs joins it and gets the same list, or the same failure, as every
+    /// other caller of that run. A title is thus never stored or announced
+    /// twice by syncs that overlap.
     QCoro::Task<QList<Movie>> syncMovies();
 
 private:
+    QCoro::Task<QList<Movie>> _syncOnce();
+
     HistoryDb &db() const;
 
     ApiService m_api;

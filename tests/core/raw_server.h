@@ -2,7 +2,9 @@
 
 // A loopback server that answers every connection with fixed raw bytes and
 // then closes it: for answers no well-behaved HTTP server would send (a body
-// shorter than its Content-Length, a broken chunked body).
+// shorter than its Content-Length, a broken chunked body). Given a `repeat`,
+// it sends that piece again and again after the answer until the client hangs
+// up or `repeatLimit` bytes went out: an endless body.
 
 #include <QString>
 #include <arpa/inet.h>
@@ -19,7 +21,9 @@ namespace kivelo::test {
 class RawServer
 {
 public:
-    explicit RawServer(std::string answer) : m_answer(std::move(answer))
+    explicit RawServer(std::string answer, std::string repeat = {},
+                       std::size_t repeatLimit = std::size_t(256) << 20)
+        : m_answer(std::move(answer)), m_repeat(std::move(repeat)), m_repeatLimit(repeatLimit)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -66,12 +70,19 @@ private:
                 request.append(buffer, std::size_t(n));
             }
             ::send(client, m_answer.data(), m_answer.size(), MSG_NOSIGNAL);
+            for (std::size_t sent = 0; !m_repeat.empty() && sent < m_repeatLimit;
+                 sent += m_repeat.size()) {
+                if (::send(client, m_repeat.data(), m_repeat.size(), MSG_NOSIGNAL) < 0)
+                    break;
+            }
             ::shutdown(client, SHUT_RDWR);
             ::close(client);
         }
     }
 
     std::string m_answer;
+    std::string m_repeat;
+    std::size_t m_repeatLimit;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<int> m_connections{0};

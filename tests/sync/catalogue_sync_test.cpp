@@ -2,6 +2,7 @@
 #include "platform/desktop_notifications.h"
 #include "services/background_tasks.h"
 #include "services/history_db.h"
+#include "services/http_client.h"
 #include "services/movie_repository.h"
 #include "services/new_release_notifier.h"
 #include "support/wait_task.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace kivelo;
 using devserver::DevServer;
@@ -131,7 +133,8 @@ TEST_F(CatalogueSync, LaterSyncAppendsAndAnnouncesOnlyNewTitles)
 
     const QList<Movie> after = test::waitTask(repository().syncMovies());
     ASSERT_EQ(after.size(), first.size() + 2);
-    EXPECT_EQ(keysOf(after.mid(0, first.size())), keysOf(first)) << "stored titles keep their place";
+    EXPECT_EQ(keysOf(after.mid(0, first.size())), keysOf(first))
+        << "stored titles keep their place";
     EXPECT_EQ(keysOf(after.mid(first.size())), keysOf(added)) << "new titles go last";
     EXPECT_EQ(after.at(0).name, first.at(0).name) << "a stored title is never rewritten";
     EXPECT_EQ(after.at(0).keyId, QString::fromStdString(changedKey));
@@ -218,12 +221,81 @@ TEST_F(CatalogueSync, BackgroundRefreshTicksAfterOnePeriodAndIsArmedOnce)
     EXPECT_TRUE(spinUntil([&] { return server->requestCount("/catalogue/data.json") > 0; }));
     EXPECT_TRUE(spinUntil([&] { return !test::waitTask(db->fetchMovies()).isEmpty(); }));
     EXPECT_GE(notifications->initialized, 1);
-    delete BackgroundTasks::timer();
+    BackgroundTasks::disarm();
+}
+
+TEST_F(CatalogueSync, OverlappingSyncsShareOneFetchAndAnnounceOnce)
+{
+    const std::string catalogue = "/catalogue/data.json";
+    MovieRepository repo = repository();
+    const auto askAtOnce = [&](bool mixGetMovies) {
+        // Every call starts before any of them can finish.
+        std::vector<QCoro::Task<QList<Movie>>> calls;
+        for (int i = 0; i < 6; ++i)
+            calls.push_back(mixGetMovies && i % 2 ? repo.getMovies() : repo.syncMovies());
+        std::vector<QList<Movie>> results;
+        for (auto &call : calls)
+            results.push_back(test::waitTask(std::move(call)));
+        return results;
+    };
+
+    // First fill: one fetch, every caller gets the whole stored list.
+    for (const QList<Movie> &result : askAtOnce(true))
+        EXPECT_EQ(keysOf(result), keysOf(documentTitles()));
+    EXPECT_EQ(server->requestCount(catalogue), 1);
+    EXPECT_TRUE(notifications->shown.isEmpty());
+
+    // Later: new titles are stored and announced once, whoever asked.
+    server->addTitles(2);
+    const QList<Movie> remote = documentTitles();
+    for (const QList<Movie> &result : askAtOnce(false))
+        EXPECT_EQ(keysOf(result), keysOf(remote));
+    EXPECT_EQ(server->requestCount(catalogue), 2);
+    ASSERT_EQ(notifications->shown.size(), 2);
+    EXPECT_EQ(notifications->shown[0].title, remote.at(remote.size() - 2).name);
+    EXPECT_EQ(notifications->shown[1].title, remote.at(remote.size() - 1).name);
+    EXPECT_EQ(test::waitTask(db->fetchMovies()).size(), remote.size());
+
+    // A sync asked for after the last one ended fetches anew.
+    test::waitTask(repo.syncMovies());
+    EXPECT_EQ(server->requestCount(catalogue), 3);
+}
+
+TEST_F(CatalogueSync, FailureOfASharedSyncReachesEveryCaller)
+{
+    // A database that cannot be opened fails the sync itself (not only its fetch).
+    HistoryDb broken(dir.filePath("missing-folder/kivelo.db"));
+    MovieRepository repo(ApiService(endpoints), &broken);
+    std::vector<QCoro::Task<QList<Movie>>> calls;
+    for (int i = 0; i < 3; ++i)
+        calls.push_back(repo.syncMovies());
+    for (auto &call : calls)
+        EXPECT_THROW(test::waitTask(std::move(call)), DbError);
+    // The failed run does not block the next one.
+    EXPECT_THROW(test::waitTask(repo.syncMovies()), DbError);
+}
+
+TEST_F(CatalogueSync, StalledServerEndsTheSyncWithTheLocalCopy)
+{
+    const auto previous = setHttpStallTimeout(std::chrono::milliseconds(300));
+    server->setFault("/catalogue/", Fault::slow(3000));
+    EXPECT_TRUE(test::waitTask(repository().getMovies()).isEmpty())
+        << "a first run against a stalled server ends with nothing to show";
+
+    server->clearFaults();
+    const QList<Movie> stored = test::waitTask(repository().syncMovies());
+    server->addTitles(1);
+    server->setFault("/catalogue/", Fault::slow(3000));
+    EXPECT_EQ(keysOf(test::waitTask(repository().syncMovies())), keysOf(stored))
+        << "a stalled refresh gives up and leaves the copy as it was";
+    EXPECT_TRUE(notifications->shown.isEmpty());
+    server->clearFaults();
+    setHttpStallTimeout(previous);
 }
 
 TEST(BackgroundTasksPeriod, IsSixHours)
 {
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(BackgroundTasks::kRefreshPeriod)
-                  .count(),
-              21600);
+    EXPECT_EQ(
+        std::chrono::duration_cast<std::chrono::seconds>(BackgroundTasks::kRefreshPeriod).count(),
+        21600);
 }

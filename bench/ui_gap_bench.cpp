@@ -1,0 +1,178 @@
+// How long the user-interface thread goes without turning its event loop
+// while a 100,000-title catalogue sync runs in the app's set-up (in-process
+// devserver, database file, the process-wide database worker): a 4 ms timer
+// on this thread records the longest gap between its ticks, which is the
+// longest the window could not draw. Cases: the first fill of an empty copy,
+// the first (cold) read of a stored copy, a refresh that finds nothing new,
+// and one that finds 100 new titles.
+//
+// Peak memory is the process's high-water mark, so run one case per process
+// for a clean figure (--benchmark_filter).
+#include "devserver.h"
+#include "platform/desktop_notifications.h"
+#include "services/history_db.h"
+#include "services/movie_repository.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+#include <sys/resource.h>
+
+using namespace kivelo;
+using devserver::DevServer;
+
+namespace {
+
+constexpr int kTitles = 100000;
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// New titles are counted, not shown: the bench measures the sync, not D-Bus.
+class SilentNotifications final : public DesktopNotifications
+{
+public:
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<> show(int, QString, QString) override { co_return; }
+    QCoro::Task<> remove(int) override { co_return; }
+};
+
+/// The longest time between two ticks of a fast timer on this thread.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(4);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_clock.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<DevServer> server;
+    Endpoints endpoints;
+    nlohmann::json original;
+    QString filled;
+
+    Fixture()
+    {
+        DesktopNotifications::setShared(std::make_shared<SilentNotifications>());
+        server = std::make_unique<DevServer>(DevServer::Options{{}, {}, kTitles, "1.0.0+1"});
+        const int port = server->start();
+        endpoints = Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        original = server->catalogueDocument();
+        filled = dir.filePath(QStringLiteral("filled.db"));
+        HistoryDb db(filled);
+        MovieRepository repository(ApiService(endpoints), &db);
+        QCoro::waitFor(repository.syncMovies());
+    }
+
+    QString copyOfFilled(int round)
+    {
+        const QString target = dir.filePath(QStringLiteral("copy-%1.db").arg(round));
+        QFile::copy(filled, target);
+        return target;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+enum class Case { FirstFill, ColdRead, RefreshNothingNew, RefreshAdding100 };
+
+void run(benchmark::State &state, Case which)
+{
+    Fixture &f = fixture();
+    GapMeter meter;
+    qint64 longest = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.server->setCatalogueDocument(f.original);
+        if (which == Case::RefreshAdding100)
+            f.server->addTitles(100);
+        auto db = std::make_unique<HistoryDb>(
+            which == Case::FirstFill ? f.dir.filePath(QStringLiteral("fill-%1.db").arg(round))
+                                     : f.copyOfFilled(round));
+        ++round;
+        QCoro::waitFor(db->database());
+        const bool refresh = which == Case::RefreshNothingNew || which == Case::RefreshAdding100;
+        if (refresh) {
+            // As in the app: the screen that started the refresh has read the copy.
+            QCoro::waitFor(db->ensureFirstOpen());
+            QCoro::waitFor(db->fetchMovies());
+        }
+        // A cold read refreshes against nothing, so only the read is measured.
+        MovieRepository repository(
+            ApiService(which == Case::ColdRead
+                           ? Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:9"))
+                           : f.endpoints),
+            db.get());
+        state.ResumeTiming();
+
+        meter.start();
+        if (refresh)
+            QCoro::waitFor(repository.syncMovies());
+        else
+            QCoro::waitFor(repository.getMovies());
+        longest = std::max(longest, meter.stop());
+
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    f.server->setCatalogueDocument(f.original);
+    state.counters["longest_ui_gap_ms"] = double(longest);
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(run, FirstFill, Case::FirstFill)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, ColdRead, Case::ColdRead)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, RefreshNothingNew, Case::RefreshNothingNew)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, RefreshAdding100, Case::RefreshAdding100)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -149,6 +149,9 @@ void run(benchmark::State &state, Case which)
         longest = std::max(longest, meter.stop());
 
         state.PauseTiming();
+        // A cold read leaves its refresh running; the database must outlive
+        // it. Asking for a sync joins the one under way.
+        QCoro::waitFor(repository.syncMovies());
         db.reset();
         state.ResumeTiming();
     }

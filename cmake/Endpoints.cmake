@@ -8,12 +8,16 @@
 #     -DKIVELO_TMDB_API_KEY=<your 32-digit key> ...
 
 set(KIVELO_DEVSERVER_PORT "47815" CACHE STRING "Port kivelo-devserver listens on by default")
+# The key kivelo-devserver's stand-in TMDB API accepts. Defined here only: it
+# reaches the devserver, the program's default endpoints and the tests through
+# the generated build_config.h (KIVELO_DEVSERVER_TMDB_KEY).
+set(KIVELO_DEVSERVER_TMDB_KEY "0123456789abcdef0123456789abcdef")
 set(_dev "http://127.0.0.1:${KIVELO_DEVSERVER_PORT}")
 
 set(KIVELO_CATALOGUE_URL        "${_dev}/catalogue/data.json" CACHE STRING "Catalogue document address")
 set(KIVELO_STREAM_BASE_URL      "${_dev}/stream/"             CACHE STRING "Stream and file host base address (ends with /)")
 set(KIVELO_TMDB_API_BASE        "${_dev}/tmdb/3"              CACHE STRING "TMDB API v3 base address (no trailing /)")
-set(KIVELO_TMDB_API_KEY         "0123456789abcdef0123456789abcdef" CACHE STRING "TMDB API key (the devserver accepts this one)")
+set(KIVELO_TMDB_API_KEY         "${KIVELO_DEVSERVER_TMDB_KEY}" CACHE STRING "TMDB API key (the devserver accepts this one)")
 set(KIVELO_TMDB_IMAGE_BASE      "${_dev}/tmdb-images"         CACHE STRING "TMDB image host (no trailing /)")
 set(KIVELO_TMDB_PERSON_PAGE_BASE "${_dev}/tmdb-web"           CACHE STRING "TMDB web site (no trailing /)")
 set(KIVELO_EPISODE_DB_BASE      "${_dev}/episodes"            CACHE STRING "Episode database base address (no trailing /)")

@@ -27,19 +27,19 @@ void exitWithFailure()
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
-// Steps 3 to 7, each awaited before the next; the window is shown only when
-// all of them succeeded.
+// The process-wide services the screens take for granted, each ready before
+// the next starts; the window is shown only when all of them are.
 QCoro::Task<> startUp(QQmlApplicationEngine &engine)
 {
     try {
-        // 3. The database engine with its worker thread; the file itself
-        //    opens on first use.
+        // The database engine with its worker thread. The file itself opens
+        // on first use, once the splash screen starts the first sync.
         kivelo::HistoryDb::instance();
-        // 4. The download notices' facility comes with the downloads
-        //    (DownloadNotifier::instance().init()), before the new-title one.
-        // 5. The new-title notices' facility.
+        // Desktop notices need their facility before the first sync can
+        // announce new titles. (The download notices will set up the same
+        // facility through DownloadNotifier, ahead of this one.)
         co_await kivelo::NewReleaseNotifier::instance().init();
-        // 6. The six-hourly catalogue refresh.
+        // The six-hourly catalogue refresh; its first tick is one period away.
         co_await kivelo::BackgroundTasks::init();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kivelo: start-up failed: %s\n", e.what());
@@ -49,7 +49,7 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
 
     kivelo::traceStartup("services-ready");
 
-    // 7. The application frame, whose first screen is the splash.
+    // The application frame, whose first screen is the splash.
     engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "kivelo: the application window could not be created\n");
@@ -70,15 +70,17 @@ int main(int argc, char *argv[])
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
-    // 1. The toolkit's binding to the platform, then the frame's settings
-    //    (controls style, locale, typefaces) before any window exists.
+    // The toolkit's binding to the platform comes first, so platform services
+    // answer from here on; the frame's settings (controls style, locale,
+    // typefaces) must be in place before any window exists.
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Kivelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kivelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrine Desktop"));
     kivelo::prepareApplicationFrame();
 
-    // 2. A SQLite library that cannot be used stops the program before any screen.
+    // Every screen reads the local database: a SQLite library that cannot be
+    // used stops the program here rather than inside a screen later.
     if (const QString error = kivelo::checkSqliteLoads(); !error.isEmpty()) {
         std::fprintf(stderr, "kivelo: SQLite cannot be used: %s\n", qPrintable(error));
         return 1;

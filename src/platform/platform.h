@@ -1,12 +1,14 @@
 #pragma once
 
-// Our layer over the platform facilities the app needs beyond Qt's own
-// widgets: version information, known folders, the preferences store,
-// opening addresses externally and keeping the display awake.
+// What the app needs from the desktop beyond Qt's own widgets: version
+// information, known folders, the preferences store, opening addresses in
+// other programs and keeping the display awake.
 //
-// Each facility is an interface with one process-wide implementation slot.
-// `registerPlatformFacilities()` fills the slots with the implementations of
-// this platform; tests put fakes in them with `set...()`.
+// Each is an interface with one process-wide implementation, so the code that
+// uses it does not depend on the desktop it runs on. Until an implementation
+// is installed, `current()` gives a harmless stand-in. At start-up
+// `registerPlatformFacilities()` installs this platform's implementations;
+// tests install fakes with `set...()`.
 
 #include <QString>
 #include <QStringList>
@@ -46,8 +48,9 @@ public:
     static void set(std::unique_ptr<KnownFolders> impl);
 };
 
-/// Key-value store that survives restarts. It holds only the remembered
-/// session; everything else lives in the database or the task list file.
+/// Key-value store that survives restarts. Only the remembered session is kept
+/// here: whatever else the app keeps belongs in its database or in the
+/// downloads' task list, so there is one place to look for each.
 class PreferencesStore
 {
 public:
@@ -91,10 +94,10 @@ public:
     static void set(std::unique_ptr<ScreenAwake> impl);
 };
 
-/// Registers this platform's implementation of each facility. Each
-/// registration is tried on its own; for each that fails one line naming the
-/// facility goes to the console and the others still run. Returns the names
-/// of the facilities that failed.
+/// Installs this platform's implementation of each interface above. One that
+/// cannot be installed does not stop the others: it keeps its stand-in, is
+/// named on the console (a missing desktop service should not keep the app
+/// from starting) and is among the names returned.
 QStringList registerPlatformFacilities();
 
 } // namespace kivelo

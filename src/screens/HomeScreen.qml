@@ -6,6 +6,9 @@ import Kivelo
 Page {
     id: page
     objectName: "homeScreen"
+    // The screen's name for assistive technology.
+    title: "Kivelo"
+    Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
     HomeScreenController {
@@ -14,8 +17,9 @@ Page {
     }
     Component.onCompleted: controller.start(page)
 
-    // One tab of the navigation bar: a bold label, the accent colour when
-    // selected. A tab button, so assistive technology announces it as a tab.
+    // One tab of the navigation bar in the theme's tab style: a bold label,
+    // the accent colour and the indicator under it when selected. A tab
+    // button, so assistive technology announces it as a tab.
     component NavButton: TabButton {
         id: navButton
         property bool selected: false
@@ -26,24 +30,36 @@ Page {
         rightPadding: 12
         topPadding: 8
         bottomPadding: 8
-        font.family: AppTheme.labelLarge.family
-        font.pixelSize: 15
-        font.weight: Font.Bold
+        font: AppTheme.navTabFont
         checkable: false
         Accessible.name: text
         Accessible.selected: selected
 
-        contentItem: Label {
+        contentItem: KLabel {
+            id: navLabel
             text: navButton.text
             font: navButton.font
-            color: navButton.selected ? AppTheme.primary : Qt.rgba(1, 1, 1, 0.72)
+            color: navButton.selected ? AppTheme.navTabSelectedLabel
+                                      : AppTheme.navTabUnselectedLabel
             verticalAlignment: Text.AlignVCenter
             Accessible.ignored: true
+
+            // As wide as the label, just below it.
+            Rectangle {
+                objectName: "navTabIndicator"
+                visible: navButton.selected
+                x: 0
+                y: navLabel.height + (navButton.bottomPadding - height) / 2
+                width: navLabel.contentWidth
+                height: AppTheme.tabIndicatorWeight
+                radius: height / 2
+                color: AppTheme.tabIndicator
+            }
         }
         background: Rectangle {
-            radius: 10
-            color: navButton.down ? Qt.rgba(1, 1, 1, 0.10)
-                                  : navButton.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+            radius: AppTheme.navTabRadius
+            color: navButton.down ? AppTheme.pressedOverlay
+                                  : navButton.hovered ? AppTheme.hoverOverlay : "transparent"
             border.width: navButton.visualFocus ? 2 : 0
             border.color: AppTheme.onSurface
         }
@@ -62,7 +78,7 @@ Page {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: AppTheme.divider
         }
 
         RowLayout {
@@ -123,20 +139,18 @@ Page {
                 Accessible.name: bar.home.displayName
                 onClicked: accountMenu.open()
 
-                contentItem: Label {
+                contentItem: KLabel {
                     objectName: "avatarInitial"
                     text: bar.home.initial
-                    color: "black"
-                    font.family: AppTheme.bodyLarge.family
-                    font.pixelSize: 16
-                    font.weight: Font.ExtraBold
+                    color: AppTheme.onPrimary
+                    font: AppTheme.avatarInitialFont
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     Accessible.ignored: true
                 }
                 background: Rectangle {
                     radius: width / 2
-                    color: avatar.hovered ? Qt.lighter(AppTheme.primary, 1.12) : AppTheme.primary
+                    color: avatar.hovered ? AppTheme.hoverShade(AppTheme.primary) : AppTheme.primary
                     border.width: avatar.visualFocus ? 2 : 0
                     border.color: AppTheme.onSurface
                 }
@@ -149,10 +163,10 @@ Page {
                     padding: 6
                     background: Rectangle {
                         implicitWidth: 200
-                        radius: 12
+                        radius: AppTheme.menuRadius
                         color: AppTheme.surfaceContainerHighest
                         border.width: 1
-                        border.color: Qt.rgba(1, 1, 1, 0.06)
+                        border.color: AppTheme.divider
                     }
 
                     KMenuItem {
@@ -175,48 +189,51 @@ Page {
         home: controller
     }
 
+    // Whether the shell is the screen on top (not covered by a detail page,
+    // the search screen or the downloads screen). A page counts as shown anew
+    // when its tab is selected again or the shell comes back on top.
+    readonly property bool onTop: StackView.status === StackView.Active
+
     StackLayout {
         id: pages
         objectName: "homePages"
         anchors.fill: parent
         currentIndex: controller.selectedTab
 
-        // The browse pages stand in as the plain catalogue list for now. The
-        // first four report the catalogue they show.
-        CatalogueScreen {
-            title: "Home"
+        MediaHubScreen {
+            objectName: "homePage"
             repository: controller.repository
-            onLoaded: controller.storeLatestCatalogue(movies)
-            onOpenTitle: (row) => controller.openDetail(movies, row)
+            shown: page.onTop && controller.selectedTab === 0
         }
-        CatalogueScreen {
-            title: "Movies"
+        MoviesScreen {
+            objectName: "moviesPage"
             repository: controller.repository
-            onLoaded: controller.storeLatestCatalogue(movies)
-            onOpenTitle: (row) => controller.openDetail(movies, row)
+            shown: page.onTop && controller.selectedTab === 1
         }
-        CatalogueScreen {
-            title: "TV Shows"
+        TvShowsScreen {
+            objectName: "tvShowsPage"
             repository: controller.repository
-            onLoaded: controller.storeLatestCatalogue(movies)
-            onOpenTitle: (row) => controller.openDetail(movies, row)
+            shown: page.onTop && controller.selectedTab === 2
         }
-        CatalogueScreen {
-            title: "Random"
+        RandomScreen {
+            objectName: "randomPage"
             repository: controller.repository
-            onLoaded: controller.storeLatestCatalogue(movies)
+            shown: page.onTop && controller.selectedTab === 3
         }
-        CatalogueScreen {
-            title: "Genres"
+        GenresScreen {
+            objectName: "genresPage"
             repository: controller.repository
+            shown: page.onTop && controller.selectedTab === 4
         }
-        CatalogueScreen {
-            title: "Favorites"
+        FavoritesScreen {
+            objectName: "favoritesPage"
             repository: controller.repository
+            shown: page.onTop && controller.selectedTab === 5
         }
-        CatalogueScreen {
-            title: "Updates"
+        UpdatesScreen {
+            objectName: "updatesPage"
             repository: controller.repository
+            shown: page.onTop && controller.selectedTab === 6
         }
     }
 }

@@ -35,7 +35,7 @@ ApplicationWindow {
         midlight: AppTheme.surfaceContainerHighest
         mid: AppTheme.surface
         dark: AppTheme.background
-        shadow: "black"
+        shadow: AppTheme.shadow
     }
 
     StackView {

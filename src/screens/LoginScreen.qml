@@ -6,6 +6,9 @@ import Kivelo
 Page {
     id: page
     objectName: "loginScreen"
+    // The screen's name for assistive technology.
+    title: "Sign in"
+    Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
     LoginScreenController {

@@ -7,6 +7,7 @@ import Kivelo
 Page {
     id: page
     objectName: "placeholderScreen"
+    Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
     header: Rectangle {
@@ -23,7 +24,7 @@ Page {
                 tip: "Back"
                 onClicked: Navigator.pop()
             }
-            Label {
+            KLabel {
                 objectName: "placeholderTitle"
                 Layout.fillWidth: true
                 text: page.title
@@ -37,7 +38,7 @@ Page {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: AppTheme.divider
         }
     }
 }

@@ -6,6 +6,9 @@ import Kivelo
 Page {
     id: page
     objectName: "registerScreen"
+    // The screen's name for assistive technology.
+    title: "Create account"
+    Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
     RegisterScreenController {

@@ -6,6 +6,9 @@ import Kivelo
 Page {
     id: page
     objectName: "splashScreen"
+    // The screen's name for assistive technology.
+    title: "Welcome to Kivelo"
+    Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
     SplashScreenController {
@@ -76,18 +79,16 @@ Page {
                     spacing: 10
                     visible: !controller.updateRequired
 
-                    Label {
+                    KLabel {
                         Layout.alignment: Qt.AlignHCenter
                         text: "Welcome to Kivelo"
-                        color: "white"
-                        font.family: AppTheme.bodyLarge.family
-                        font.pixelSize: 30
-                        font.weight: Font.Bold
+                        color: AppTheme.onBackground
+                        font: AppTheme.splashTitleFont
                     }
-                    Label {
+                    KLabel {
                         Layout.alignment: Qt.AlignHCenter
                         text: "Your private cinema, ready anytime."
-                        color: Qt.rgba(1, 1, 1, 0.7)
+                        color: AppTheme.splashLineColor
                         font: AppTheme.bodyLarge
                     }
                 }
@@ -111,25 +112,23 @@ Page {
                             color: AppTheme.primary
                             strokeWidth: 1.8
                         }
-                        Label {
+                        KLabel {
                             Layout.alignment: Qt.AlignHCenter
                             Layout.topMargin: 4
                             text: "Update Required"
-                            color: "white"
-                            font.family: AppTheme.titleLarge.family
-                            font.pixelSize: 24
-                            font.weight: Font.Bold
+                            color: AppTheme.onBackground
+                            font: AppTheme.updateTitleFont
                         }
-                        Label {
+                        KLabel {
                             Layout.fillWidth: true
                             text: "A newer version is available. Please update to continue using Kivelo."
-                            color: Qt.rgba(1, 1, 1, 0.78)
+                            color: AppTheme.onBackgroundSoft
                             font: AppTheme.bodyMedium
                             wrapMode: Text.Wrap
                             horizontalAlignment: Text.AlignHCenter
                             lineHeight: 1.2
                         }
-                        Label {
+                        KLabel {
                             objectName: "latestVersionLabel"
                             Layout.alignment: Qt.AlignHCenter
                             visible: controller.latestVersion !== ""

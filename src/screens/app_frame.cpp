@@ -1,6 +1,7 @@
 #include "screens/app_frame.h"
 
 #include "theme/app_theme.h"
+#include "widgets/text_field_accessible.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -17,6 +18,7 @@ void prepareApplicationFrame()
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     AppTheme::loadFonts();
     QGuiApplication::setFont(AppTheme::light()->bodyMedium());
+    installTextFieldAccessibility();
 }
 
 namespace {

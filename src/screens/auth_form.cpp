@@ -1,11 +1,11 @@
 #include "screens/auth_form.h"
 
+#include "models/text_form.h"
 #include "screens/navigator.h"
 #include "screens/notices.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 #include "services/errors.h"
-#include "services/json_value_text.h"
 
 #include <QPointer>
 
@@ -50,25 +50,29 @@ QCoro::Task<> AuthForm::_submit()
     const FailureTexts texts = failureTexts();
     bool remember = m_rememberMe;
     try {
-        const QJsonObject answer = co_await sendRequest(m_auth);
-        const QJsonValue success = answer.value(QLatin1String("success"));
+        const nlohmann::json answer = co_await sendRequest(m_auth);
+        const auto success = answer.find("success");
         // Only the JSON literal true is a success; "true" as a text is not.
-        if (success.isBool() && success.toBool()) {
-            const QJsonValue user = answer.value(QLatin1String("user"));
-            if (!user.isObject() && !user.isNull() && !user.isUndefined())
-                throw FormatError(QStringLiteral("the answer's user is not an object"));
+        if (success != answer.end() && success->is_boolean() && success->get<bool>()) {
+            const auto user = answer.find("user");
+            nlohmann::json storedUser = nlohmann::json::object();
+            if (user != answer.end() && !user->is_null()) {
+                if (!user->is_object())
+                    throw FormatError(QStringLiteral("the answer's user is not an object"));
+                storedUser = *user;
+            }
             if (self)
                 remember = self->m_rememberMe;
             AuthStorage storage;
-            co_await storage.setSession(remember, user.toObject());
+            co_await storage.setSession(remember, std::move(storedUser));
             if (self) {
                 // Nothing to return to: the sign-in screens all make way.
                 Navigator::instance()->replaceAll(QStringLiteral("HomeScreen"));
             }
         } else if (self) {
-            const QJsonValue message = answer.value(QLatin1String("message"));
-            self->_showError(message.isNull() || message.isUndefined() ? texts.noMessage
-                                                                       : jsonValueText(message));
+            const auto message = answer.find("message");
+            self->_showError(message == answer.end() || message->is_null() ? texts.noMessage
+                                                                           : textForm(*message));
         }
     } catch (...) {
         if (self)

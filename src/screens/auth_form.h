@@ -2,7 +2,6 @@
 
 #include "services/auth_service.h"
 
-#include <QJsonObject>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
@@ -43,7 +42,7 @@ protected:
 
     /// The screen's request, made with a copy of its service so the request
     /// does not depend on the screen staying open.
-    virtual QCoro::Task<QJsonObject> sendRequest(AuthService service) = 0;
+    virtual QCoro::Task<nlohmann::json> sendRequest(AuthService service) = 0;
     virtual FailureTexts failureTexts() const = 0;
 
     /// Shows `message` as a short notice, if the screen is still open.

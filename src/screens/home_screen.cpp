@@ -1,11 +1,12 @@
 #include "screens/home_screen.h"
 
+#include "models/text_form.h"
 #include "platform/startup_trace.h"
 #include "screens/app_frame.h"
+#include "screens/movie_list_handle.h"
 #include "screens/navigator.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
-#include "services/json_value_text.h"
 
 #include <QPointer>
 
@@ -16,6 +17,15 @@ HomeScreen::HomeScreen(QObject *parent)
       m_repository(new SharedMovieRepository(
           std::make_shared<MovieRepository>(AppContext::current().makeMovieRepository()), this))
 {
+    // The pages' two hooks: the catalogue they loaded, kept for the search
+    // screen, and the title the user chose.
+    connect(m_repository, &SharedMovieRepository::catalogueReported, this,
+            [this](const QList<Movie> &movies) {
+                m_latestCatalogue = movies;
+                emit latestCatalogueChanged();
+            });
+    connect(m_repository, &SharedMovieRepository::openTitleRequested, this,
+            [this](const Movie &movie) { _openDetail(movie); });
 }
 
 QStringList HomeScreen::tabLabels() const
@@ -47,7 +57,7 @@ QCoro::Task<> HomeScreen::_loadUser()
 {
     QPointer<HomeScreen> self(this);
     AuthStorage storage;
-    std::optional<QJsonObject> user = co_await storage.getUser();
+    std::optional<nlohmann::json> user = co_await storage.getUser();
     if (!self)
         co_return;
     m_user = std::move(user);
@@ -83,11 +93,9 @@ void HomeScreen::openSearch()
 
 void HomeScreen::_openSearch(const QList<Movie> &movies)
 {
-    // Stands in for the search screen until it exists; it will take `movies`
-    // and the repository's remote service.
-    Q_UNUSED(movies);
-    Navigator::instance()->push(QStringLiteral("PlaceholderScreen"),
-                                {{QStringLiteral("title"), QStringLiteral("Search")}});
+    Navigator::instance()->push(
+        QStringLiteral("SearchScreen"),
+        {{QStringLiteral("movies"), QVariant::fromValue(MovieListHandle::make(movies))}});
 }
 
 void HomeScreen::openDownloads()
@@ -113,14 +121,14 @@ QCoro::Task<> HomeScreen::_logout()
     Navigator::instance()->replaceAll(QStringLiteral("LoginScreen"));
 }
 
-QString HomeScreen::displayNameOf(const std::optional<QJsonObject> &user)
+QString HomeScreen::displayNameOf(const std::optional<nlohmann::json> &user)
 {
-    if (!user)
+    if (!user || !user->is_object())
         return QStringLiteral("User");
     for (const char *key : {"username", "email"}) {
-        const QJsonValue value = user->value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isNull())
-            return jsonValueText(value);
+        const auto value = user->find(key);
+        if (value != user->end() && !value->is_null())
+            return textForm(*value);
     }
     return QStringLiteral("User");
 }

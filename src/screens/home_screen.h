@@ -4,11 +4,11 @@
 #include "screens/movie_list_model.h"
 #include "screens/shared_movie_repository.h"
 
-#include <QJsonObject>
 #include <QObject>
 #include <QQuickItem>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <qcorotask.h>
 
@@ -58,7 +58,7 @@ public:
 
     /// The user's "username", else "email" (a missing or null member does not
     /// count), as text; "User" when there is no user or neither member.
-    static QString displayNameOf(const std::optional<QJsonObject> &user);
+    static QString displayNameOf(const std::optional<nlohmann::json> &user);
     /// The display name's first character upper-cased; "U" when it is empty.
     static QString initialOf(const QString &displayName);
 
@@ -76,7 +76,7 @@ private:
     SharedMovieRepository *m_repository;
     int m_selectedTab = 0;
     bool m_started = false;
-    std::optional<QJsonObject> m_user;
+    std::optional<nlohmann::json> m_user;
     QList<Movie> m_latestCatalogue;
 };
 

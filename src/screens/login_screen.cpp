@@ -27,10 +27,10 @@ void LoginScreen::openRegister()
     Navigator::instance()->push(QStringLiteral("RegisterScreen"));
 }
 
-QCoro::Task<QJsonObject> LoginScreen::sendRequest(AuthService service)
+QCoro::Task<nlohmann::json> LoginScreen::sendRequest(AuthService service)
 {
     // Awaited in a statement of its own (see AuthService::login).
-    QJsonObject answer = co_await service.login(m_identity.trimmed(), m_password);
+    nlohmann::json answer = co_await service.login(m_identity.trimmed(), m_password);
     co_return answer;
 }
 

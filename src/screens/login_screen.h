@@ -30,7 +30,7 @@ signals:
     void passwordChanged();
 
 protected:
-    QCoro::Task<QJsonObject> sendRequest(AuthService service) override;
+    QCoro::Task<nlohmann::json> sendRequest(AuthService service) override;
     FailureTexts failureTexts() const override;
 
 private:

@@ -1,8 +1,38 @@
 #include "screens/movie_list_model.h"
 
+#include "services/recently_added.h"
+
+#include <QDateTime>
+
 namespace kivelo {
 
-MovieListModel::MovieListModel(QObject *parent) : QAbstractListModel(parent) {}
+namespace {
+
+QString subtitleOf(const Movie &m)
+{
+    QStringList parts;
+    for (const QString &part :
+         {m.year, m.isTv ? MovieListModel::tr("TV Show") : MovieListModel::tr("Movie"),
+          m.movieType}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral("  \u00B7  "));
+}
+
+} // namespace
+
+MovieListModel::MovieListModel(QObject *parent)
+    : QAbstractListModel(parent), m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
+
+void MovieListModel::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    if (!m_movies.isEmpty())
+        emit dataChanged(index(0), index(int(m_movies.size()) - 1), {RecentlyAddedRole});
+}
 
 void MovieListModel::setUrlBuilders(UrlBuilder poster, UrlBuilder banner)
 {
@@ -58,6 +88,12 @@ QVariant MovieListModel::data(const QModelIndex &index, int role) const
         return m.createdAt;
     case MovieRole:
         return QVariant::fromValue(m);
+    case SubtitleRole:
+        return subtitleOf(m);
+    case RatingTextRole:
+        return m.rating > 0 ? QString::number(m.rating, 'f', 1) : QString();
+    case RecentlyAddedRole:
+        return RecentlyAddedBadge::isRecentlyAdded(m.createdAt, m.keyId, m_clock());
     default:
         return {};
     }
@@ -78,6 +114,9 @@ QHash<int, QByteArray> MovieListModel::roleNames() const
         {BannerUrlRole, "bannerUrl"},
         {CreatedAtRole, "createdAt"},
         {MovieRole, "movie"},
+        {SubtitleRole, "subtitle"},
+        {RatingTextRole, "ratingText"},
+        {RecentlyAddedRole, "recentlyAdded"},
     };
 }
 

@@ -19,11 +19,11 @@ void RegisterScreen::openLogin()
     Navigator::instance()->replace(QStringLiteral("LoginScreen"));
 }
 
-QCoro::Task<QJsonObject> RegisterScreen::sendRequest(AuthService service)
+QCoro::Task<nlohmann::json> RegisterScreen::sendRequest(AuthService service)
 {
-    QJsonObject answer = co_await service.registerUser(m_email.trimmed(), m_firstName.trimmed(),
-                                                       m_lastName.trimmed(), m_password,
-                                                       m_username.trimmed());
+    nlohmann::json answer =
+        co_await service.registerUser(m_email.trimmed(), m_firstName.trimmed(),
+                                      m_lastName.trimmed(), m_password, m_username.trimmed());
     co_return answer;
 }
 

@@ -39,7 +39,7 @@ signals:
     void fieldsChanged();
 
 protected:
-    QCoro::Task<QJsonObject> sendRequest(AuthService service) override;
+    QCoro::Task<nlohmann::json> sendRequest(AuthService service) override;
     FailureTexts failureTexts() const override;
 
 private:

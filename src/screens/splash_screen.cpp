@@ -1,18 +1,15 @@
 #include "screens/splash_screen.h"
 
-#include "models/json_fields.h"
 #include "platform/platform.h"
 #include "platform/startup_trace.h"
 #include "screens/app_frame.h"
 #include "screens/navigator.h"
 #include "services/app_context.h"
+#include "services/auth_service.h"
 #include "services/auth_storage.h"
-#include "services/body_decoding.h"
-#include "services/http_client.h"
 
 #include <QPointer>
 #include <QQuickItem>
-#include <nlohmann/json.hpp>
 
 namespace kivelo {
 
@@ -70,15 +67,10 @@ QCoro::Task<> SplashScreen::_checkVersion()
 {
     QPointer<SplashScreen> self(this);
     const QString appVersion = AppVersionInfo::current().versionText();
-    const QUrl address(m_endpoints.accountApiBase + QStringLiteral("/ombrine/api/version.php"));
+    const AuthService service(m_endpoints);
     QString latest;
     try {
-        const HttpResponse response = co_await httpGet(address);
-        if (response.status == 200) {
-            const nlohmann::json document = parseJsonBody(response.body, response.contentType);
-            if (document.is_object())
-                latest = json_fields::text(document, "version").trimmed();
-        }
+        latest = co_await service.fetchLatestVersion();
     } catch (...) {
         // No answer: the program counts as up to date.
         latest.clear();

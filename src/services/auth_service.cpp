@@ -1,72 +1,87 @@
 #include "services/auth_service.h"
 
+#include "models/json_fields.h"
 #include "services/body_decoding.h"
-#include "services/errors.h"
-
-#include <QJsonDocument>
-#include <nlohmann/json.hpp>
 
 namespace kivelo {
 
 namespace {
 
-// Members in the order the server expects them, all JSON texts.
+// Members in the order the server expects them, all JSON texts. A text that
+// cannot be UTF-8 (a lone surrogate) is sent with a replacement character
+// rather than failing the request.
 QByteArray jsonBody(std::initializer_list<std::pair<const char *, QString>> members)
 {
-    QByteArray body = "{";
-    bool first = true;
-    for (const auto &[name, value] : members) {
-        if (!first)
-            body += ',';
-        first = false;
-        body += QJsonDocument(QJsonObject{{QLatin1String(name), value}})
-                    .toJson(QJsonDocument::Compact)
-                    .mid(1)
-                    .chopped(1);
-    }
-    body += '}';
-    return body;
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    for (const auto &[name, value] : members)
+        body[name] = value.toStdString();
+    const std::string text = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return QByteArray::fromStdString(text);
+}
+
+QString accountPath(const Endpoints &endpoints, const char *path)
+{
+    return endpoints.accountApiBase + QLatin1String(path);
 }
 
 } // namespace
 
 AuthService::AuthService(Endpoints endpoints) : m_endpoints(std::move(endpoints)) {}
 
-QJsonObject AuthService::_decode(const HttpResponse &response)
+nlohmann::json AuthService::_decode(const HttpResponse &response)
 {
     if (response.body.isEmpty())
-        return QJsonObject{};
-    // Any JSON value may arrive (Qt's own parser takes only objects and arrays).
-    const nlohmann::json value = parseJsonBody(response.body, response.contentType);
+        return nlohmann::json::object();
+    // Any JSON value may arrive; only an object is an answer.
+    nlohmann::json value = parseJsonBody(response.body, response.contentType);
     if (!value.is_object())
-        return QJsonObject{{"success", false}, {"message", "Unexpected response."}};
-    return QJsonDocument::fromJson(QByteArray::fromStdString(value.dump())).object();
+        return {{"success", false}, {"message", "Unexpected response."}};
+    return value;
 }
 
-QCoro::Task<QJsonObject> AuthService::login(QString identity, QString password) const
+QString AuthService::_latestVersionOf(const HttpResponse &response)
 {
-    const QUrl url(m_endpoints.accountApiBase + QStringLiteral("/ombrine/api/login.php"));
+    if (response.status != 200)
+        return {};
+    const nlohmann::json document = parseJsonBody(response.body, response.contentType);
+    if (!document.is_object())
+        return {};
+    return json_fields::text(document, "version").trimmed();
+}
+
+QCoro::Task<nlohmann::json> AuthService::login(QString identity, QString password) const
+{
+    const QUrl url(accountPath(m_endpoints, "/ombrine/api/login.php"));
     const QByteArray body = jsonBody({{"identity", identity}, {"password", password}});
     // Decoded in a statement of its own: GCC 12 leaks the awaited frame when
     // an exception leaves a co_return expression.
     const HttpResponse response = co_await httpPostJson(url, body);
-    QJsonObject answer = _decode(response);
+    nlohmann::json answer = _decode(response);
     co_return answer;
 }
 
-QCoro::Task<QJsonObject> AuthService::registerUser(QString email, QString firstName,
-                                                 QString lastName, QString password,
-                                                 QString username) const
+QCoro::Task<nlohmann::json> AuthService::registerUser(QString email, QString firstName,
+                                                      QString lastName, QString password,
+                                                      QString username) const
 {
-    const QUrl url(m_endpoints.accountApiBase + QStringLiteral("/ombrine/api/register.php"));
+    const QUrl url(accountPath(m_endpoints, "/ombrine/api/register.php"));
     const QByteArray body = jsonBody({{"username", username},
                                       {"email", email},
                                       {"password", password},
                                       {"first_name", firstName},
                                       {"last_name", lastName}});
     const HttpResponse response = co_await httpPostJson(url, body);
-    QJsonObject answer = _decode(response);
+    nlohmann::json answer = _decode(response);
     co_return answer;
+}
+
+QCoro::Task<QString> AuthService::fetchLatestVersion() const
+{
+    // No request headers of the program's own.
+    const QUrl url(accountPath(m_endpoints, "/ombrine/api/version.php"));
+    const HttpResponse response = co_await httpGet(url);
+    QString version = _latestVersionOf(response);
+    co_return version;
 }
 
 } // namespace kivelo

@@ -1,20 +1,21 @@
 #include "services/auth_storage.h"
 
 #include "platform/platform.h"
-
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include "services/body_decoding.h"
+#include "services/errors.h"
 
 namespace kivelo {
 
-void AuthStorage::writeSession(bool remember, const QJsonObject &user)
+void AuthStorage::writeSession(bool remember, const nlohmann::json &user)
 {
     if (!remember)
         return;
     auto &prefs = PreferencesStore::current();
     prefs.setBool(QString::fromLatin1(kLoggedInKey), true);
-    prefs.setString(QString::fromLatin1(kUserKey),
-                    QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
+    // The answer's texts were UTF-8 when they arrived; replacing keeps a
+    // stray byte from failing the sign-in.
+    const std::string text = user.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    prefs.setString(QString::fromLatin1(kUserKey), QString::fromStdString(text));
 }
 
 void AuthStorage::removeSession()
@@ -29,19 +30,23 @@ bool AuthStorage::readLoggedIn()
     return PreferencesStore::current().boolValue(QString::fromLatin1(kLoggedInKey)).value_or(false);
 }
 
-std::optional<QJsonObject> AuthStorage::readUser()
+std::optional<nlohmann::json> AuthStorage::readUser()
 {
     const auto text = PreferencesStore::current().stringValue(QString::fromLatin1(kUserKey));
     if (!text || text->isEmpty())
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    const QByteArray utf8 = text->toUtf8();
+    try {
+        nlohmann::json user = parseJsonUtf8(std::string_view(utf8.constData(), utf8.size()));
+        if (!user.is_object())
+            return std::nullopt;
+        return user;
+    } catch (const FormatError &) {
         return std::nullopt;
-    return doc.object();
+    }
 }
 
-QCoro::Task<> AuthStorage::setSession(bool remember, QJsonObject user)
+QCoro::Task<> AuthStorage::setSession(bool remember, nlohmann::json user)
 {
     writeSession(remember, user);
     co_return;
@@ -53,8 +58,14 @@ QCoro::Task<> AuthStorage::clearSession()
     co_return;
 }
 
-QCoro::Task<bool> AuthStorage::isLoggedIn() { co_return readLoggedIn(); }
+QCoro::Task<bool> AuthStorage::isLoggedIn()
+{
+    co_return readLoggedIn();
+}
 
-QCoro::Task<std::optional<QJsonObject>> AuthStorage::getUser() { co_return readUser(); }
+QCoro::Task<std::optional<nlohmann::json>> AuthStorage::getUser()
+{
+    co_return readUser();
+}
 
 } // namespace kivelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "build_config.h"
+
 #include <QString>
 
 namespace kivelo {
@@ -33,6 +35,6 @@ struct Endpoints
 };
 
 /// The key kivelo-devserver accepts for its stand-in TMDB API.
-inline constexpr const char *kDevserverTmdbKey = "0123456789abcdef0123456789abcdef";
+inline constexpr const char *kDevserverTmdbKey = KIVELO_DEVSERVER_TMDB_KEY;
 
 } // namespace kivelo

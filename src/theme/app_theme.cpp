@@ -35,6 +35,13 @@ QFont AppTheme::font(const QString &family, int pixelSize, QFont::Weight weight,
     return f;
 }
 
+QColor AppTheme::blend(const QColor &base, const QColor &over, qreal alpha)
+{
+    return QColor::fromRgbF(base.redF() + (over.redF() - base.redF()) * alpha,
+                            base.greenF() + (over.greenF() - base.greenF()) * alpha,
+                            base.blueF() + (over.blueF() - base.blueF()) * alpha, base.alphaF());
+}
+
 AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *)
 {
     AppTheme *theme = light();

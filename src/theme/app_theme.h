@@ -65,9 +65,16 @@ class AppTheme : public QObject
     Q_PROPERTY(QFont textButtonFont READ labelLarge CONSTANT)
 
     Q_PROPERTY(QColor tabIndicator MEMBER tabIndicator CONSTANT)
+    Q_PROPERTY(int tabIndicatorWeight MEMBER tabIndicatorWeight CONSTANT)
     Q_PROPERTY(QColor tabSelectedLabel MEMBER tabSelectedLabel CONSTANT)
     Q_PROPERTY(QColor tabUnselectedLabel MEMBER tabUnselectedLabel CONSTANT)
     Q_PROPERTY(QFont tabLabelFont READ labelLarge CONSTANT)
+    /// The home shell's navigation tabs: the tab style in bold, the selected
+    /// label in the accent colour and the others in white at 72 %.
+    Q_PROPERTY(QFont navTabFont READ navTabFont CONSTANT)
+    Q_PROPERTY(QColor navTabSelectedLabel MEMBER navTabSelectedLabel CONSTANT)
+    Q_PROPERTY(QColor navTabUnselectedLabel MEMBER navTabUnselectedLabel CONSTANT)
+    Q_PROPERTY(int navTabRadius MEMBER navTabRadius CONSTANT)
 
     Q_PROPERTY(QColor bottomNavBackground MEMBER bottomNavBackground CONSTANT)
     Q_PROPERTY(int bottomNavElevation MEMBER bottomNavElevation CONSTANT)
@@ -75,8 +82,91 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor bottomNavUnselected MEMBER bottomNavUnselected CONSTANT)
 
     Q_PROPERTY(QColor progressColor MEMBER progressColor CONSTANT)
+
+    // Surfaces and overlays of our own widgets.
+    /// Hairlines between areas and around raised surfaces.
+    Q_PROPERTY(QColor divider MEMBER divider CONSTANT)
+    Q_PROPERTY(QColor cardBorder MEMBER cardBorder CONSTANT)
+    /// Laid over a transparent control under the pointer, and while pressed.
+    Q_PROPERTY(QColor hoverOverlay MEMBER hoverOverlay CONSTANT)
+    Q_PROPERTY(QColor pressedOverlay MEMBER pressedOverlay CONSTANT)
+    Q_PROPERTY(QColor textSelection MEMBER textSelection CONSTANT)
+    Q_PROPERTY(QColor shadow MEMBER shadow CONSTANT)
+    /// Secondary text on the screen background: white at 72 %.
+    Q_PROPERTY(QColor onBackgroundSoft MEMBER onBackgroundSoft CONSTANT)
+    Q_PROPERTY(int checkBoxRadius MEMBER checkBoxRadius CONSTANT)
+    Q_PROPERTY(int menuRadius MEMBER menuRadius CONSTANT)
+    Q_PROPERTY(int menuItemRadius MEMBER menuItemRadius CONSTANT)
+    Q_PROPERTY(int noticeRadius MEMBER noticeRadius CONSTANT)
+    Q_PROPERTY(int listRowRadius MEMBER listRowRadius CONSTANT)
+
+    // Screen styles.
+    Q_PROPERTY(QFont splashTitleFont READ splashTitleFont CONSTANT)
+    /// The splash's welcome line: white at 70 %.
+    Q_PROPERTY(QColor splashLineColor MEMBER splashLineColor CONSTANT)
+    Q_PROPERTY(QFont updateTitleFont READ updateTitleFont CONSTANT)
+    Q_PROPERTY(QFont authHeadlineFont READ authHeadlineFont CONSTANT)
+    Q_PROPERTY(QFont authWelcomeFont READ authWelcomeFont CONSTANT)
+    Q_PROPERTY(QFont authCardTitleFont READ authCardTitleFont CONSTANT)
+    /// The sign-in screens' welcome pane: the accent fading into the background.
+    Q_PROPERTY(QColor welcomeGradientTop MEMBER welcomeGradientTop CONSTANT)
+    Q_PROPERTY(QColor welcomeGradientMiddle MEMBER welcomeGradientMiddle CONSTANT)
+    Q_PROPERTY(QFont avatarInitialFont READ avatarInitialFont CONSTANT)
+    Q_PROPERTY(QFont ribbonFont READ ribbonFont CONSTANT)
+    Q_PROPERTY(QColor ribbonLabel MEMBER ribbonLabel CONSTANT)
+    Q_PROPERTY(QFont pageHeaderFont READ pageHeaderFont CONSTANT)
+    Q_PROPERTY(QFont listTitleFont READ listTitleFont CONSTANT)
+    Q_PROPERTY(QFont listCaptionFont READ listCaptionFont CONSTANT)
+    Q_PROPERTY(QFont ratingFont READ ratingFont CONSTANT)
     /// Cross-fades between screens and of the theme itself, in ms.
     Q_PROPERTY(int transitionMs MEMBER transitionMs CONSTANT)
+
+    // Media hub: carousel, section rows, ranked row and cards.
+    Q_PROPERTY(QFont hubIntroTitleFont READ hubIntroTitleFont CONSTANT)
+    Q_PROPERTY(QFont hubIntroSubtitleFont READ bodyLarge CONSTANT)
+    /// Light grey: the intro's subtitle and a slide's facts line.
+    Q_PROPERTY(QColor hubLightText MEMBER hubLightText CONSTANT)
+    Q_PROPERTY(QFont heroTitleFont READ heroTitleFont CONSTANT)
+    Q_PROPERTY(QFont heroFactsFont READ bodyMedium CONSTANT)
+    Q_PROPERTY(int heroRadius MEMBER heroRadius CONSTANT)
+    /// The darkening behind a slide's text, strongest at the left.
+    Q_PROPERTY(QColor heroShade MEMBER heroShade CONSTANT)
+    Q_PROPERTY(QColor heroDot MEMBER heroDot CONSTANT)
+    Q_PROPERTY(QColor heroOutline MEMBER heroOutline CONSTANT)
+    Q_PROPERTY(QFont sectionTitleFont READ sectionTitleFont CONSTANT)
+    Q_PROPERTY(QFont movieCardTitleFont READ movieCardTitleFont CONSTANT)
+    Q_PROPERTY(int movieCardRadius MEMBER movieCardRadius CONSTANT)
+    /// Laid over a card's picture while the pointer is on it.
+    Q_PROPERTY(QColor movieCardHoverShade MEMBER movieCardHoverShade CONSTANT)
+    Q_PROPERTY(QColor hoverPlayDisc MEMBER hoverPlayDisc CONSTANT)
+    Q_PROPERTY(QColor hoverPlayIcon MEMBER hoverPlayIcon CONSTANT)
+    Q_PROPERTY(QColor arrowButtonFill MEMBER arrowButtonFill CONSTANT)
+    Q_PROPERTY(QColor arrowButtonHoverFill MEMBER arrowButtonHoverFill CONSTANT)
+    Q_PROPERTY(QColor arrowButtonIcon MEMBER arrowButtonIcon CONSTANT)
+    Q_PROPERTY(QFont rankNumeralFont READ rankNumeralFont CONSTANT)
+    Q_PROPERTY(QColor rankNumeral MEMBER rankNumeral CONSTANT)
+
+    // Genres page, category grid and search screen.
+    Q_PROPERTY(int browseGridSpacing MEMBER browseGridSpacing CONSTANT)
+    Q_PROPERTY(int genreTileRadius MEMBER genreTileRadius CONSTANT)
+    /// A picture column of a genre tile without a title to show.
+    Q_PROPERTY(QColor genreTileEmptyColumn MEMBER genreTileEmptyColumn CONSTANT)
+    /// The bottom of the darkening over a genre tile's pictures.
+    Q_PROPERTY(QColor genreTileShade MEMBER genreTileShade CONSTANT)
+    Q_PROPERTY(QFont genreTileNameFont READ genreTileNameFont CONSTANT)
+    Q_PROPERTY(int posterTileRadius MEMBER posterTileRadius CONSTANT)
+    Q_PROPERTY(QFont posterTileNameFont READ posterTileNameFont CONSTANT)
+    Q_PROPERTY(int resultTileRadius MEMBER resultTileRadius CONSTANT)
+    Q_PROPERTY(QColor resultChevron MEMBER resultChevron CONSTANT)
+    /// Vertical padding of the dense search fields in title bars.
+    Q_PROPERTY(int denseFieldPaddingVertical MEMBER denseFieldPaddingVertical CONSTANT)
+
+    // Random, updates and favourites pages.
+    /// The star before a rating.
+    Q_PROPERTY(QColor ratingStar MEMBER ratingStar CONSTANT)
+    Q_PROPERTY(int randomCardRadius MEMBER randomCardRadius CONSTANT)
+    Q_PROPERTY(QFont randomCardTitleFont READ randomCardTitleFont CONSTANT)
+    Q_PROPERTY(QFont randomCardKindFont READ randomCardKindFont CONSTANT)
 
     // Text styles (Material 3 sizes; Manrope unless noted).
     Q_PROPERTY(QFont displayLarge READ displayLarge CONSTANT)   // Bebas Neue 44
@@ -137,8 +227,12 @@ public:
     const QColor textButtonForeground{0xFFF3F1ECu};
 
     const QColor tabIndicator{0xFF368921u};
+    const int tabIndicatorWeight = 2;
     const QColor tabSelectedLabel{0xFFF3F1ECu};
     const QColor tabUnselectedLabel{0xFF8C96A3u};
+    const QColor navTabSelectedLabel{0xFF368921u};
+    const QColor navTabUnselectedLabel{QColor::fromRgbF(1, 1, 1, 0.72f)};
+    const int navTabRadius = 10;
 
     const QColor bottomNavBackground{0xFF0C0E12u};
     const int bottomNavElevation = 8;
@@ -146,12 +240,62 @@ public:
     const QColor bottomNavUnselected{0xFF8C96A3u};
 
     const QColor progressColor{0xFF368921u};
+
+    const QColor divider{QColor::fromRgbF(1, 1, 1, 0.06f)};
+    const QColor cardBorder{QColor::fromRgbF(1, 1, 1, 0.05f)};
+    const QColor hoverOverlay{QColor::fromRgbF(1, 1, 1, 0.06f)};
+    const QColor pressedOverlay{QColor::fromRgbF(1, 1, 1, 0.12f)};
+    const QColor textSelection{QColor::fromRgbF(0x36 / 255.f, 0x89 / 255.f, 0x21 / 255.f, 0.55f)};
+    const QColor shadow{0xFF000000u};
+    const QColor onBackgroundSoft{QColor::fromRgbF(1, 1, 1, 0.72f)};
+    const int checkBoxRadius = 6;
+    const int menuRadius = 12;
+    const int menuItemRadius = 8;
+    const int noticeRadius = 14;
+    const int listRowRadius = 12;
+
+    const QColor splashLineColor{QColor::fromRgbF(1, 1, 1, 0.70f)};
+    const QColor welcomeGradientTop{blend(screenBackground, primary, 0.22)};
+    const QColor welcomeGradientMiddle{blend(screenBackground, primary, 0.06)};
+    const QColor ribbonLabel{0xFFFFFFFFu};
     const int transitionMs = 200;
+
+    // Media hub: carousel, section rows, ranked row and cards.
+    const QColor hubLightText{0xFFB9C0C9u};
+    const int heroRadius = 18;
+    const QColor heroShade{QColor::fromRgbF(0, 0, 0, 0.88f)};
+    const QColor heroDot{QColor::fromRgbF(1, 1, 1, 0.35f)};
+    const QColor heroOutline{0xFFFFFFFFu};
+    const int movieCardRadius = 10;
+    const QColor movieCardHoverShade{QColor::fromRgbF(0, 0, 0, 0.45f)};
+    const QColor hoverPlayDisc{0xFFFFFFFFu};
+    const QColor hoverPlayIcon{0xFF000000u};
+    const QColor arrowButtonFill{QColor::fromRgbF(0, 0, 0, 0.55f)};
+    const QColor arrowButtonHoverFill{QColor::fromRgbF(0, 0, 0, 0.78f)};
+    const QColor arrowButtonIcon{0xFFFFFFFFu};
+    const QColor rankNumeral{QColor::fromRgbF(1, 1, 1, 0.16f)};
+
+    // Genres page, category grid and search screen.
+    const int browseGridSpacing = 16;
+    const int genreTileRadius = 18;
+    const QColor genreTileEmptyColumn{0xFF101318u};
+    const QColor genreTileShade{QColor::fromRgbF(0, 0, 0, 0.88f)};
+    const int posterTileRadius = 12;
+    const int resultTileRadius = 14;
+    const QColor resultChevron{0xFF5A6270u};
+    const int denseFieldPaddingVertical = 9;
+
+    // Random, updates and favourites pages.
+    const QColor ratingStar{0xFFFFC107u}; // amber
+    const int randomCardRadius = 18;
 
     static AppTheme *light();
     /// Registers the bundled typefaces with the font database; call once
     /// after the application object exists and before the first window.
     static void loadFonts();
+
+    /// Letter spacing of body text, in logical pixels.
+    static constexpr qreal kBodySpacing = 0.25;
 
     static QString manrope() { return QStringLiteral("Manrope"); }
     static QString bebasNeue() { return QStringLiteral("Bebas Neue"); }
@@ -165,17 +309,52 @@ public:
     QFont titleMedium() const { return font(spaceGrotesk(), 16, QFont::DemiBold, 0.15); }
     QFont titleSmall() const { return font(manrope(), 14, QFont::Medium, 0.1); }
     QFont bodyLarge() const { return font(manrope(), 16, QFont::Medium, 0.5); }
-    QFont bodyMedium() const { return font(manrope(), 14, QFont::Normal, 0.25); }
+    QFont bodyMedium() const { return font(manrope(), 14, QFont::Normal, kBodySpacing); }
     QFont bodySmall() const { return font(manrope(), 12, QFont::Normal, 0.4); }
     QFont labelLarge() const { return font(spaceGrotesk(), 14, QFont::DemiBold, 0.1); }
     QFont labelSmall() const { return font(spaceGrotesk(), 11, QFont::DemiBold, 0.5); }
     QFont raisedButtonFont() const { return font(spaceGrotesk(), 14, QFont::DemiBold, 0.4); }
+    // Screen styles keep the letter spacing of the body text they replace.
+    QFont navTabFont() const { return font(spaceGrotesk(), 15, QFont::Bold, kBodySpacing); }
+    QFont splashTitleFont() const { return font(manrope(), 30, QFont::Bold, kBodySpacing); }
+    QFont updateTitleFont() const { return font(spaceGrotesk(), 24, QFont::Bold, kBodySpacing); }
+    QFont authHeadlineFont() const { return font(bebasNeue(), 64, QFont::Normal, 1.6); }
+    QFont authWelcomeFont() const { return font(manrope(), 18, QFont::Medium, kBodySpacing); }
+    QFont authCardTitleFont() const
+    {
+        return font(spaceGrotesk(), 28, QFont::DemiBold, kBodySpacing);
+    }
+    QFont avatarInitialFont() const { return font(manrope(), 16, QFont::ExtraBold, kBodySpacing); }
+    QFont ribbonFont() const { return font(spaceGrotesk(), 11, QFont::DemiBold, kBodySpacing); }
+    QFont pageHeaderFont() const { return font(manrope(), 26, QFont::Bold, kBodySpacing); }
+    QFont listTitleFont() const { return font(manrope(), 17, QFont::Bold, kBodySpacing); }
+    QFont listCaptionFont() const { return font(manrope(), 13, QFont::Normal, kBodySpacing); }
+    QFont ratingFont() const { return font(manrope(), 16, QFont::Bold, kBodySpacing); }
+    // Media hub.
+    QFont hubIntroTitleFont() const { return font(manrope(), 32, QFont::ExtraBold, kBodySpacing); }
+    QFont heroTitleFont() const { return font(bebasNeue(), 52, QFont::Normal, 1.2); }
+    QFont sectionTitleFont() const { return font(spaceGrotesk(), 18, QFont::Bold, 0.15); }
+    QFont movieCardTitleFont() const { return font(manrope(), 13, QFont::Bold, kBodySpacing); }
+    QFont rankNumeralFont() const { return font(bebasNeue(), 110, QFont::Normal); }
+    // Genres page, category grid and search screen.
+    QFont genreTileNameFont() const { return font(spaceGrotesk(), 21, QFont::Bold, kBodySpacing); }
+    QFont posterTileNameFont() const { return font(manrope(), 13, QFont::Bold, kBodySpacing); }
+    // Random, updates and favourites pages.
+    QFont randomCardTitleFont() const { return font(manrope(), 16, QFont::Bold, kBodySpacing); }
+    QFont randomCardKindFont() const { return font(manrope(), 13, QFont::Bold, kBodySpacing); }
+
+    /// A filled surface under the pointer and while pressed: a little
+    /// lighter, a little darker.
+    Q_INVOKABLE static QColor hoverShade(const QColor &fill) { return fill.lighter(112); }
+    Q_INVOKABLE static QColor pressedShade(const QColor &fill) { return fill.darker(120); }
     static AppTheme *create(QQmlEngine *, QJSEngine *);
 
 private:
     AppTheme() = default;
     static QFont font(const QString &family, int pixelSize, QFont::Weight weight,
                       qreal letterSpacing = 0);
+    /// `over` laid on `base` at `alpha`, as one opaque colour.
+    static QColor blend(const QColor &base, const QColor &over, qreal alpha);
 };
 
 } // namespace kivelo

@@ -23,7 +23,7 @@ Button {
     contentItem: Item {
         implicitWidth: Math.max(caption.implicitWidth, 20)
         implicitHeight: Math.max(caption.implicitHeight, 20)
-        Label {
+        KLabel {
             id: caption
             anchors.centerIn: parent
             text: control.label
@@ -57,8 +57,8 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: control.down ? Qt.darker(AppTheme.secondary, 1.2)
-                                : control.hovered ? Qt.lighter(AppTheme.secondary, 1.12)
+            color: control.down ? AppTheme.pressedShade(AppTheme.secondary)
+                                : control.hovered ? AppTheme.hoverShade(AppTheme.secondary)
                                                   : AppTheme.secondary
             border.width: control.visualFocus ? 2 : 0
             border.color: AppTheme.onSurface

@@ -27,13 +27,11 @@ Item {
         gradient: Gradient {
             GradientStop {
                 position: 0.0
-                color: Qt.tint(AppTheme.screenBackground,
-                               Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.22))
+                color: AppTheme.welcomeGradientTop
             }
             GradientStop {
                 position: 0.55
-                color: Qt.tint(AppTheme.screenBackground,
-                               Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.06))
+                color: AppTheme.welcomeGradientMiddle
             }
             GradientStop { position: 1.0; color: AppTheme.screenBackground }
         }
@@ -43,7 +41,7 @@ Item {
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             width: 1
-            color: Qt.rgba(1, 1, 1, 0.06)
+            color: AppTheme.divider
         }
 
         ColumnLayout {
@@ -66,24 +64,20 @@ Item {
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Kivelo"
             }
-            Label {
+            KLabel {
                 Layout.topMargin: 12
                 Layout.fillWidth: true
                 text: root.headline
                 color: AppTheme.textColor
-                font.family: AppTheme.displayLarge.family
-                font.pixelSize: 64
-                font.letterSpacing: 1.6
+                font: AppTheme.authHeadlineFont
                 wrapMode: Text.Wrap
             }
-            Label {
+            KLabel {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 460
                 text: root.welcomeLine
-                color: Qt.rgba(AppTheme.textColor.r, AppTheme.textColor.g, AppTheme.textColor.b, 0.72)
-                font.family: AppTheme.bodyLarge.family
-                font.weight: AppTheme.bodyLarge.weight
-                font.pixelSize: 18
+                color: AppTheme.onBackgroundSoft
+                font: AppTheme.authWelcomeFont
                 lineHeight: 1.3
                 wrapMode: Text.Wrap
             }
@@ -133,16 +127,14 @@ Item {
                         Accessible.name: "Kivelo"
                         Accessible.ignored: !visible
                     }
-                    Label {
+                    KLabel {
                         Layout.fillWidth: true
                         text: root.cardTitle
                         color: AppTheme.textColor
-                        font.family: AppTheme.titleLarge.family
-                        font.weight: AppTheme.titleLarge.weight
-                        font.pixelSize: 28
+                        font: AppTheme.authCardTitleFont
                         horizontalAlignment: root.wide ? Text.AlignLeft : Text.AlignHCenter
                     }
-                    Label {
+                    KLabel {
                         Layout.fillWidth: true
                         Layout.bottomMargin: 8
                         text: root.cardSubtitle

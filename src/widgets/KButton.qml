@@ -17,7 +17,7 @@ Button {
     topPadding: AppTheme.raisedButtonPaddingVertical
     bottomPadding: AppTheme.raisedButtonPaddingVertical
 
-    contentItem: Label {
+    contentItem: KLabel {
         text: control.text
         font: control.font
         color: control.foreground
@@ -40,8 +40,8 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: control.down ? Qt.darker(control.fill, 1.2)
-                                : control.hovered ? Qt.lighter(control.fill, 1.12) : control.fill
+            color: control.down ? AppTheme.pressedShade(control.fill)
+                                : control.hovered ? AppTheme.hoverShade(control.fill) : control.fill
             border.width: control.visualFocus ? 2 : 0
             border.color: AppTheme.onSurface
         }

@@ -18,7 +18,7 @@ Pane {
             radius: AppTheme.cardRadius
             color: AppTheme.cardColor
             border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.05)
+            border.color: AppTheme.cardBorder
         }
     }
 }

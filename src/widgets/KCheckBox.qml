@@ -18,7 +18,7 @@ CheckBox {
         implicitHeight: 20
         x: control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2
-        radius: 6
+        radius: AppTheme.checkBoxRadius
         color: control.checked ? AppTheme.primary : "transparent"
         border.width: 2
         border.color: control.checked ? AppTheme.primary
@@ -34,14 +34,14 @@ CheckBox {
         Rectangle {
             anchors.fill: parent
             anchors.margins: -4
-            radius: 9
+            radius: AppTheme.checkBoxRadius + 3
             color: "transparent"
             border.width: control.visualFocus ? 2 : 0
             border.color: AppTheme.onSurface
         }
     }
 
-    contentItem: Label {
+    contentItem: KLabel {
         text: control.text
         font: control.font
         color: AppTheme.onSurface

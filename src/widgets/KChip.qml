@@ -18,7 +18,7 @@ AbstractButton {
     topPadding: AppTheme.chipPaddingVertical
     bottomPadding: AppTheme.chipPaddingVertical
 
-    contentItem: Label {
+    contentItem: KLabel {
         text: control.text
         font: control.font
         color: AppTheme.chipLabelColor
@@ -31,7 +31,7 @@ AbstractButton {
         radius: AppTheme.chipRadius
         color: !control.enabled ? AppTheme.chipDisabledBackground
              : control.selected ? AppTheme.chipSelectedBackground
-             : control.hovered ? Qt.lighter(AppTheme.chipBackground, 1.2) : AppTheme.chipBackground
+             : control.hovered ? AppTheme.hoverShade(AppTheme.chipBackground) : AppTheme.chipBackground
         border.width: control.visualFocus ? 2 : 0
         border.color: AppTheme.onSurface
     }

@@ -33,8 +33,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: control.down ? Qt.rgba(1, 1, 1, 0.14) : control.hovered ? Qt.rgba(1, 1, 1, 0.08)
-                                                                        : "transparent"
+        color: control.down ? AppTheme.pressedOverlay
+                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
         border.width: control.visualFocus ? 2 : 0
         border.color: AppTheme.onSurface
     }

@@ -14,7 +14,7 @@ MenuItem {
     rightPadding: 16
     implicitHeight: 40
 
-    contentItem: Label {
+    contentItem: KLabel {
         text: control.text
         font: control.font
         color: control.enabled ? AppTheme.onSurface : AppTheme.mutedText
@@ -25,7 +25,7 @@ MenuItem {
 
     background: Rectangle {
         implicitWidth: 200
-        radius: 8
-        color: control.highlighted && control.enabled ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        radius: AppTheme.menuItemRadius
+        color: control.highlighted && control.enabled ? AppTheme.hoverOverlay : "transparent"
     }
 }

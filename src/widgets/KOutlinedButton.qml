@@ -15,7 +15,7 @@ Button {
     topPadding: AppTheme.raisedButtonPaddingVertical
     bottomPadding: AppTheme.raisedButtonPaddingVertical
 
-    contentItem: Label {
+    contentItem: KLabel {
         text: control.text
         font: control.font
         color: AppTheme.onSurface
@@ -29,8 +29,8 @@ Button {
         implicitHeight: 46
         implicitWidth: 120
         radius: height / 2
-        color: control.down ? Qt.rgba(1, 1, 1, 0.10) : control.hovered ? Qt.rgba(1, 1, 1, 0.05)
-                                                                        : "transparent"
+        color: control.down ? AppTheme.pressedOverlay
+                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
         border.width: control.visualFocus ? 2 : 1.5
         border.color: control.visualFocus ? AppTheme.onSurface : AppTheme.primary
         opacity: control.enabled ? 1 : 0.5

@@ -16,7 +16,7 @@ Button {
     topPadding: 8
     bottomPadding: 8
 
-    contentItem: Label {
+    contentItem: KLabel {
         text: control.text
         font: control.font
         color: AppTheme.textButtonForeground
@@ -29,8 +29,8 @@ Button {
     background: Rectangle {
         implicitHeight: 40
         radius: height / 2
-        color: control.down ? Qt.rgba(1, 1, 1, 0.12) : control.hovered ? Qt.rgba(1, 1, 1, 0.06)
-                                                                        : "transparent"
+        color: control.down ? AppTheme.pressedOverlay
+                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
         border.width: control.visualFocus ? 2 : 0
         border.color: AppTheme.onSurface
     }

@@ -15,7 +15,7 @@ TextField {
     Accessible.description: hint
 
     color: AppTheme.onSurface
-    selectionColor: Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.55)
+    selectionColor: AppTheme.textSelection
     selectedTextColor: AppTheme.onSurface
     font: AppTheme.bodyLarge
     leftPadding: AppTheme.textFieldPaddingHorizontal
@@ -26,7 +26,7 @@ TextField {
 
     background: Rectangle {
         radius: AppTheme.textFieldRadius
-        color: field.hovered && !field.activeFocus ? Qt.lighter(field.fill, 1.15) : field.fill
+        color: field.hovered && !field.activeFocus ? AppTheme.hoverShade(field.fill) : field.fill
         // No outline at rest; a thin accent line shows where typing goes.
         border.width: field.activeFocus ? 1 : 0
         border.color: AppTheme.primary

@@ -9,20 +9,41 @@ Rectangle {
 
     width: Math.min(parent.width - 48, Math.max(320, message.implicitWidth + 56))
     height: message.implicitHeight + 28
-    radius: 14
+    radius: AppTheme.noticeRadius
     color: AppTheme.surfaceContainerHighest
     border.width: 1
-    border.color: Qt.rgba(1, 1, 1, 0.06)
+    border.color: AppTheme.divider
     opacity: Notices.shown ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 180 } }
 
-    Accessible.role: Accessible.AlertMessage
-    Accessible.name: Notices.text
+    // What assistive technology announces: an alert named by the notice's
+    // text, in the tree only while a notice shows. Each new notice shows it
+    // afresh, so one that replaces another is announced too.
+    Item {
+        id: alert
+        objectName: "noticeAlert"
+        anchors.fill: parent
+        visible: false
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Notices.text
+
+        Connections {
+            target: Notices
+            function onNoticeShown() {
+                alert.visible = false
+                alert.visible = true
+            }
+            function onChanged() {
+                if (!Notices.shown)
+                    alert.visible = false
+            }
+        }
+    }
 
     Rectangle {
         width: 4
-        radius: 2
+        radius: width / 2
         anchors.left: parent.left
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
@@ -30,7 +51,7 @@ Rectangle {
         color: AppTheme.primary
     }
 
-    Label {
+    KLabel {
         id: message
         objectName: "noticeText"
         anchors.fill: parent
@@ -41,5 +62,7 @@ Rectangle {
         text: Notices.text
         color: AppTheme.onSurface
         font: AppTheme.bodyMedium
+        // The alert above carries the text.
+        Accessible.ignored: true
     }
 }

@@ -12,16 +12,14 @@ Rectangle {
     radius: cornerRadius
     color: AppTheme.primary
 
-    Label {
+    KLabel {
         id: label
         anchors.centerIn: parent
         width: parent.width - 4
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: "Recently Added"
-        color: "white"
-        font.family: AppTheme.labelSmall.family
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        color: AppTheme.ribbonLabel
+        font: AppTheme.ribbonFont
     }
 }

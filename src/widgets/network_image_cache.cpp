@@ -1,19 +1,37 @@
 #include "widgets/network_image_cache.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
 
 namespace kivelo {
 
+namespace {
+
+QString defaultFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/artwork");
+}
+
+} // namespace
+
+NetworkImageCacheFactory::NetworkImageCacheFactory(QString folder)
+    : m_folder(folder.isEmpty() ? defaultFolder() : std::move(folder))
+{
+    // Made here once rather than left to each cache the engine creates.
+    if (!m_folder.isEmpty())
+        QDir().mkpath(m_folder);
+}
+
 QNetworkAccessManager *NetworkImageCacheFactory::create(QObject *parent)
 {
     auto *manager = new QNetworkAccessManager(parent);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (!folder.isEmpty()) {
+    if (!m_folder.isEmpty()) {
         auto *cache = new QNetworkDiskCache(manager);
-        cache->setCacheDirectory(folder + QStringLiteral("/artwork"));
-        cache->setMaximumCacheSize(256LL * 1024 * 1024);
+        cache->setCacheDirectory(m_folder);
+        cache->setMaximumCacheSize(kMaximumSize);
         manager->setCache(cache);
     }
     return manager;

@@ -57,6 +57,48 @@ QPainterPath iconPath(const QString &name)
         body.cubicTo(4.5, 15.5, 8, 13.5, 12, 13.5);
         body.cubicTo(16, 13.5, 19.5, 15.5, 19.5, 20.5);
         path.addPath(body);
+    } else if (name == QLatin1String("broken_image")) {
+        // A picture frame torn along a zigzag.
+        path.addPath(polyline({{3, 13}, {3, 4}, {21, 4}, {21, 11}}));
+        path.addPath(polyline({{3, 13}, {7, 9.5}, {11, 13.5}, {15, 9.5}, {21, 14}}));
+        path.addPath(polyline({{3, 16.5}, {3, 20}, {21, 20}, {21, 17.5}}));
+    } else if (name == QLatin1String("play")) {
+        QPainterPath triangle = polyline({{8, 5}, {19, 12}, {8, 19}});
+        triangle.closeSubpath();
+        path.addPath(triangle);
+    } else if (name == QLatin1String("info")) {
+        path.addEllipse(QPointF(12, 12), 9, 9);
+        path.addPath(polyline({{12, 11}, {12, 16.5}}));
+        path.addPath(polyline({{12, 7.5}, {12, 8}}));
+    } else if (name == QLatin1String("chevron_left")) {
+        path.addPath(polyline({{15, 5.5}, {8.5, 12}, {15, 18.5}}));
+    } else if (name == QLatin1String("chevron_right")) {
+        path.addPath(polyline({{9, 5.5}, {15.5, 12}, {9, 18.5}}));
+    } else if (name == QLatin1String("arrow_forward")) {
+        path.addPath(polyline({{4, 12}, {19.5, 12}}));
+        path.addPath(polyline({{13.5, 6}, {19.5, 12}, {13.5, 18}}));
+    } else if (name == QLatin1String("close")) {
+        path.addPath(polyline({{6, 6}, {18, 18}}));
+        path.addPath(polyline({{18, 6}, {6, 18}}));
+    } else if (name == QLatin1String("refresh")) {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
+        arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 300);
+        path.addPath(arc);
+        path.addPath(polyline({{15.5, 3.5}, {16, 6.3}, {13.2, 7.5}}));
+    } else if (name == QLatin1String("star")) {
+        QPainterPath star = polyline({{12, 3},
+                                      {14.6, 8.9},
+                                      {21, 9.4},
+                                      {16.1, 13.6},
+                                      {17.6, 20},
+                                      {12, 16.6},
+                                      {6.4, 20},
+                                      {7.9, 13.6},
+                                      {3, 9.4},
+                                      {9.4, 8.9}});
+        star.closeSubpath();
+        path.addPath(star);
     }
     return path;
 }

@@ -11,7 +11,9 @@ namespace kivelo {
 /// scaled to the item's size.
 ///
 /// Names: "download", "search", "system_update", "arrow_back", "check",
-/// "logout", "mail", "person". An unknown name draws nothing.
+/// "logout", "mail", "person", "broken_image", "play", "info", "chevron_left",
+/// "chevron_right", "arrow_forward", "close", "refresh", "star". An unknown
+/// name draws nothing.
 class VectorIcon : public QQuickPaintedItem
 {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "services/api_service.h"
 #include "services/errors.h"
 #include "support/qt_printers.h"
-#include "support/wait_for.h"
+#include "support/wait_task.h"
 
 #include <QTcpServer>
 #include <functional>
@@ -16,7 +16,7 @@ using namespace kivelo;
 using kivelo::test::CannedAnswer;
 using kivelo::test::CannedServer;
 using kivelo::test::RawServer;
-using kivelo::test::waitForTask;
+using kivelo::test::waitTask;
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
     template <typename Fetch> std::optional<QString> errorOf(Fetch fetch)
     {
         try {
-            waitForTask(fetch());
+            waitTask(fetch());
         } catch (const Error &e) {
             return e.message();
         }
@@ -114,9 +114,9 @@ TEST_F(ApiServiceTest, FetchMoviesDocumentShapes)
         SCOPED_TRACE(c.body);
         server.answer(kCataloguePath, {200, c.body});
         if (c.names) {
-            EXPECT_EQ(names(waitForTask(api.fetchMovies())), *c.names);
+            EXPECT_EQ(names(waitTask(api.fetchMovies())), *c.names);
         } else {
-            EXPECT_THROW(waitForTask(api.fetchMovies()), FormatError);
+            EXPECT_THROW(waitTask(api.fetchMovies()), FormatError);
         }
     }
 }
@@ -129,7 +129,7 @@ TEST_F(ApiServiceTest, FetchMoviesMapsEveryField)
         "moviekey": "bb1700000000", "movielink": "shows/bb/", "moviename": "Breaking Bad",
         "movieposter": "/p.jpg", "movierating": 9.5, "tmdb": 1396, "movietrailer": "HhesaQXLuRY",
         "movieviews": 1000.7, "movieyear": 2008, "movietype": "English", "newseason": "bb-s5"}]})"});
-    const QList<Movie> movies = waitForTask(api.fetchMovies());
+    const QList<Movie> movies = waitTask(api.fetchMovies());
     ASSERT_EQ(movies.size(), 1);
     Movie expected;
     expected.isTv = true;
@@ -167,7 +167,7 @@ TEST_F(ApiServiceTest, FetchMoviesNon200StatusNamesTheStatus)
 TEST_F(ApiServiceTest, FetchMoviesSendsOneRequestToTheCatalogue)
 {
     server.answer(kCataloguePath, {200, R"({"data": []})"});
-    waitForTask(api.fetchMovies());
+    waitTask(api.fetchMovies());
     const auto seen = server.seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].method, "GET");
@@ -188,7 +188,7 @@ TEST_F(ApiServiceTest, FetchMoviesNetworkFailures)
         SCOPED_TRACE(origin.toStdString());
         const ApiService remote(Endpoints::forDevserver(origin));
         try {
-            waitForTask(remote.fetchMovies());
+            waitTask(remote.fetchMovies());
             ADD_FAILURE() << "no error";
         } catch (const NetworkError &e) {
             EXPECT_FALSE(e.message().isEmpty());
@@ -202,7 +202,7 @@ TEST_F(ApiServiceTest, FetchMoviesNetworkFailures)
                                "40\r\n{\"data\": [{\"moviename\": \"A\"}, ");
     const ApiService chunked(Endpoints::forDevserver(cutChunked.url(QString())));
     for (int i = 0; i < 10; ++i)
-        EXPECT_THROW(waitForTask(chunked.fetchMovies()), Error);
+        EXPECT_THROW(waitTask(chunked.fetchMovies()), Error);
 }
 
 TEST_F(ApiServiceTest, FetchMoviesBodyCharsets)
@@ -227,7 +227,7 @@ TEST_F(ApiServiceTest, FetchMoviesBodyCharsets)
         SCOPED_TRACE(c.contentType);
         const QByteArray body = R"({"data": [{"moviename": ")" + c.name + R"("}]})";
         server.answer(kCataloguePath, {200, body.toStdString(), c.contentType});
-        const QList<Movie> movies = waitForTask(api.fetchMovies());
+        const QList<Movie> movies = waitTask(api.fetchMovies());
         ASSERT_EQ(movies.size(), 1);
         EXPECT_EQ(movies.first().name, c.expected);
     }
@@ -235,7 +235,7 @@ TEST_F(ApiServiceTest, FetchMoviesBodyCharsets)
     server.answer(kCataloguePath, {200, R"({"data": [{"moviename": "Caf)"
                                         "\xE9"
                                         R"("}]})"});
-    EXPECT_THROW(waitForTask(api.fetchMovies()), FormatError);
+    EXPECT_THROW(waitTask(api.fetchMovies()), FormatError);
 }
 
 TEST_F(ApiServiceTest, FetchOutlivesItsService)
@@ -245,7 +245,7 @@ TEST_F(ApiServiceTest, FetchOutlivesItsService)
     auto service = std::make_unique<ApiService>(Endpoints::forDevserver(server.origin()));
     auto task = service->fetchMovies();
     service.reset();
-    EXPECT_EQ(names(waitForTask(std::move(task))), QStringList{"A"});
+    EXPECT_EQ(names(waitTask(std::move(task))), QStringList{"A"});
 }
 
 // --- fetchCast -----------------------------------------------------------------
@@ -257,7 +257,7 @@ TEST_F(ApiServiceTest, FetchCastMapsCreditsInOrder)
          "profile_path": "/8nytsqL59SFJTVYVrN72k6qkGgJ.jpg", "order": 0},
         {"id": 287, "name": "Brad Pitt", "character": "Tyler Durden", "profile_path": null}],
         "crew": []})"});
-    const QList<CastMember> cast = waitForTask(api.fetchCast("550", false));
+    const QList<CastMember> cast = waitTask(api.fetchCast("550", false));
     const QList<CastMember> expected{
         {819, "Edward Norton", "The Narrator", "/8nytsqL59SFJTVYVrN72k6qkGgJ.jpg"},
         {287, "Brad Pitt", "Tyler Durden", ""},
@@ -267,14 +267,14 @@ TEST_F(ApiServiceTest, FetchCastMapsCreditsInOrder)
               std::vector<std::string>{"/tmdb/3/movie/550/credits?api_key=" + kKey});
 
     server.answer("/tmdb/3/tv/1396/credits", {200, R"({"cast": [{"id": 17419}]})"});
-    EXPECT_EQ(waitForTask(api.fetchCast("1396", true)), (QList<CastMember>{{17419, "", "", ""}}));
+    EXPECT_EQ(waitTask(api.fetchCast("1396", true)), (QList<CastMember>{{17419, "", "", ""}}));
     EXPECT_EQ(server.targets().back(), "/tmdb/3/tv/1396/credits?api_key=" + kKey);
 }
 
 TEST_F(ApiServiceTest, FetchCastEmptyIdSendsNothing)
 {
-    EXPECT_TRUE(waitForTask(api.fetchCast(QString(), false)).isEmpty());
-    EXPECT_TRUE(waitForTask(api.fetchCast(QStringLiteral(""), true)).isEmpty());
+    EXPECT_TRUE(waitTask(api.fetchCast(QString(), false)).isEmpty());
+    EXPECT_TRUE(waitTask(api.fetchCast(QStringLiteral(""), true)).isEmpty());
     EXPECT_TRUE(server.seen().empty());
 }
 
@@ -306,9 +306,9 @@ TEST_F(ApiServiceTest, FetchCastAnswers)
         SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         server.answer("/tmdb/3/movie/7/credits", {c.status, c.body});
         if (c.count)
-            EXPECT_EQ(waitForTask(api.fetchCast("7", false)).size(), *c.count);
+            EXPECT_EQ(waitTask(api.fetchCast("7", false)).size(), *c.count);
         else
-            EXPECT_THROW(waitForTask(api.fetchCast("7", false)), FormatError);
+            EXPECT_THROW(waitTask(api.fetchCast("7", false)), FormatError);
     }
 }
 
@@ -351,9 +351,9 @@ TEST_F(ApiServiceTest, FetchTvSeasonsFromTmdb)
         SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         server.answer("/tmdb/3/tv/1396", {c.status, c.body});
         if (c.seasons)
-            EXPECT_EQ(waitForTask(api.fetchTvSeasons("1396")), *c.seasons);
+            EXPECT_EQ(waitTask(api.fetchTvSeasons("1396")), *c.seasons);
         else
-            EXPECT_THROW(waitForTask(api.fetchTvSeasons("1396")), FormatError);
+            EXPECT_THROW(waitTask(api.fetchTvSeasons("1396")), FormatError);
     }
     EXPECT_EQ(server.targets().front(), "/tmdb/3/tv/1396?api_key=" + kKey);
 }
@@ -389,9 +389,9 @@ TEST_F(ApiServiceTest, FetchTvEpisodesFromTmdb)
         SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         server.answer("/tmdb/3/tv/1396/season/1", {c.status, c.body});
         if (c.episodes)
-            EXPECT_EQ(waitForTask(api.fetchTvEpisodes("1396", 1)), *c.episodes);
+            EXPECT_EQ(waitTask(api.fetchTvEpisodes("1396", 1)), *c.episodes);
         else
-            EXPECT_THROW(waitForTask(api.fetchTvEpisodes("1396", 1)), FormatError);
+            EXPECT_THROW(waitTask(api.fetchTvEpisodes("1396", 1)), FormatError);
     }
     EXPECT_EQ(server.targets().front(), "/tmdb/3/tv/1396/season/1?api_key=" + kKey);
 }
@@ -421,7 +421,7 @@ TEST_F(ApiServiceTest, FetchSeasonsFromEpisodeDbShapes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
         server.answer("/episodes/Data/show-1/seasons.json", {200, c.body});
-        const QList<TvSeason> seasons = waitForTask(api.fetchTvSeasonsFromFirebase("show-1"));
+        const QList<TvSeason> seasons = waitTask(api.fetchTvSeasonsFromFirebase("show-1"));
         EXPECT_EQ(seasonNumbers(seasons), c.numbers);
         for (const TvSeason &season : seasons)
             EXPECT_EQ(season.name, QStringLiteral("Season %1").arg(season.seasonNumber));
@@ -432,14 +432,14 @@ TEST_F(ApiServiceTest, FetchSeasonsFromEpisodeDbShapes)
 TEST_F(ApiServiceTest, FetchSeasonsFromEpisodeDbNamesAndFailures)
 {
     server.answer("/episodes/Data/show-1/seasons.json", {200, R"([null, {}, {}])"});
-    EXPECT_EQ(seasonNames(waitForTask(api.fetchTvSeasonsFromFirebase("show-1"))),
+    EXPECT_EQ(seasonNames(waitTask(api.fetchTvSeasonsFromFirebase("show-1"))),
               (QStringList{"Season 1", "Season 2"}));
 
     server.answer("/episodes/Data/show-1/seasons.json", {404, R"([null, {}])"});
-    EXPECT_TRUE(waitForTask(api.fetchTvSeasonsFromFirebase("show-1")).isEmpty());
+    EXPECT_TRUE(waitTask(api.fetchTvSeasonsFromFirebase("show-1")).isEmpty());
 
     server.answer("/episodes/Data/show-1/seasons.json", {200, R"([null, {})"});
-    EXPECT_THROW(waitForTask(api.fetchTvSeasonsFromFirebase("show-1")), FormatError);
+    EXPECT_THROW(waitTask(api.fetchTvSeasonsFromFirebase("show-1")), FormatError);
 }
 
 TEST_F(ApiServiceTest, FetchEpisodesFromEpisodeDbShapes)
@@ -477,10 +477,10 @@ TEST_F(ApiServiceTest, FetchEpisodesFromEpisodeDbShapes)
         SCOPED_TRACE(c.body);
         server.answer("/episodes/Data/show-1/seasons/1/episodes.json", {200, c.body});
         if (c.names)
-            EXPECT_EQ(episodeNames(waitForTask(api.fetchTvEpisodesFromFirebase("show-1", 1))),
+            EXPECT_EQ(episodeNames(waitTask(api.fetchTvEpisodesFromFirebase("show-1", 1))),
                       *c.names);
         else
-            EXPECT_THROW(waitForTask(api.fetchTvEpisodesFromFirebase("show-1", 1)), FormatError);
+            EXPECT_THROW(waitTask(api.fetchTvEpisodesFromFirebase("show-1", 1)), FormatError);
     }
     EXPECT_EQ(server.targets().front(), "/episodes/Data/show-1/seasons/1/episodes.json");
 }
@@ -492,13 +492,13 @@ TEST_F(ApiServiceTest, FetchEpisodesFromEpisodeDbNumbersAndLinks)
                             {"key": null, "episode_number": 7, "link": 12},
                             {"name": "neither"},
                             {"key": 1.9, "air_date": 2020}])"});
-    const QList<TvEpisode> episodes = waitForTask(api.fetchTvEpisodesFromFirebase("show-1", 2));
+    const QList<TvEpisode> episodes = waitTask(api.fetchTvEpisodesFromFirebase("show-1", 2));
     EXPECT_EQ(episodeNumbers(episodes), (QList<int>{0, 1, 3, 7}));
     EXPECT_EQ(episodes.at(2).link, "shows/s/2/3.mp4");
     EXPECT_EQ(episodes.at(3).link, "12");
 
     server.answer("/episodes/Data/show-1/seasons/2/episodes.json", {500, "[{}]"});
-    EXPECT_TRUE(waitForTask(api.fetchTvEpisodesFromFirebase("show-1", 2)).isEmpty());
+    EXPECT_TRUE(waitTask(api.fetchTvEpisodesFromFirebase("show-1", 2)).isEmpty());
 }
 
 // --- Ids and keys in request paths ------------------------------------------
@@ -513,25 +513,25 @@ TEST_F(ApiServiceTest, IdsAndKeysStayOnePathSegment)
         std::string before, after;
     } operations[] = {
         {"cast of a movie",
-         [](const ApiService &a, const QString &id) { waitForTask(a.fetchCast(id, false)); },
+         [](const ApiService &a, const QString &id) { waitTask(a.fetchCast(id, false)); },
          "/tmdb/3/movie/", "/credits?api_key=" + kKey},
         {"cast of a show",
-         [](const ApiService &a, const QString &id) { waitForTask(a.fetchCast(id, true)); },
+         [](const ApiService &a, const QString &id) { waitTask(a.fetchCast(id, true)); },
          "/tmdb/3/tv/", "/credits?api_key=" + kKey},
         {"TMDB seasons",
-         [](const ApiService &a, const QString &id) { waitForTask(a.fetchTvSeasons(id)); },
+         [](const ApiService &a, const QString &id) { waitTask(a.fetchTvSeasons(id)); },
          "/tmdb/3/tv/", "?api_key=" + kKey},
         {"TMDB episodes",
-         [](const ApiService &a, const QString &id) { waitForTask(a.fetchTvEpisodes(id, -1)); },
+         [](const ApiService &a, const QString &id) { waitTask(a.fetchTvEpisodes(id, -1)); },
          "/tmdb/3/tv/", "/season/-1?api_key=" + kKey},
         {"episode database seasons",
          [](const ApiService &a, const QString &key) {
-             waitForTask(a.fetchTvSeasonsFromFirebase(key));
+             waitTask(a.fetchTvSeasonsFromFirebase(key));
          },
          "/episodes/Data/", "/seasons.json"},
         {"episode database episodes",
          [](const ApiService &a, const QString &key) {
-             waitForTask(a.fetchTvEpisodesFromFirebase(key, 12));
+             waitTask(a.fetchTvEpisodesFromFirebase(key, 12));
          },
          "/episodes/Data/", "/seasons/12/episodes.json"},
     };

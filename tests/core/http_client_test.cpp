@@ -3,9 +3,11 @@
 #include "services/errors.h"
 #include "services/http_client.h"
 #include "support/qt_printers.h"
-#include "support/wait_for.h"
+#include "support/wait_task.h"
 
 #include <QTcpServer>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 #include <set>
@@ -14,17 +16,18 @@ using namespace kivelo;
 using kivelo::test::CannedAnswer;
 using kivelo::test::CannedServer;
 using kivelo::test::RawServer;
+using kivelo::test::waitTask;
 
 namespace {
 
 HttpResponse get(const QString &url)
 {
-    return kivelo::test::waitForTask(httpGet(QUrl(url)));
+    return kivelo::test::waitTask(httpGet(QUrl(url)));
 }
 
 HttpResponse post(const QString &url, const QByteArray &body)
 {
-    return kivelo::test::waitForTask(httpPostJson(QUrl(url), body));
+    return kivelo::test::waitTask(httpPostJson(QUrl(url), body));
 }
 
 /// A port on which nothing listens.
@@ -209,4 +212,62 @@ TEST(HttpClient, LargeBodyArrivesWhole)
     const HttpResponse response = get(server.url(QStringLiteral("/big")));
     EXPECT_EQ(response.body.size(), qsizetype(big.size()));
     EXPECT_TRUE(response.body.toStdString() == big);
+}
+
+TEST(HttpClient, AnswersOverTheLimitAreRefusedAsTheyArrive)
+{
+    constexpr qint64 limit = qint64(1) << 20;
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    // Announced too long: refused before the body is read.
+    const RawServer announced(head + "Content-Length: 2097152\r\n\r\n" +
+                              std::string(std::size_t(2) << 20, 'x'));
+    // Chunked and endless: refused once a byte more than the limit came.
+    std::string chunk(64 * 1024, 'y');
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+    const RawServer endless(head + "Transfer-Encoding: chunked\r\n\r\n", size + chunk + "\r\n");
+    for (const RawServer *server : {&announced, &endless}) {
+        try {
+            waitTask(httpGet(QUrl(server->url(QStringLiteral("/big"))), limit));
+            ADD_FAILURE() << "no error";
+        } catch (const FormatError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("1 MiB"))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(HttpClient, AnswerOfExactlyTheLimitArrives)
+{
+    CannedServer server;
+    server.answer({200, std::string(4096, 'z'), "text/plain"});
+    const HttpResponse response = waitTask(httpGet(QUrl(server.url(QStringLiteral("/x"))), 4096));
+    EXPECT_EQ(response.body.size(), 4096);
+}
+
+TEST(HttpClient, StalledServerEndsWithANetworkError)
+{
+    // Accepts connections (the kernel does, for the backlog) and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort());
+    const auto previous = setHttpStallTimeout(std::chrono::milliseconds(300));
+    const struct
+    {
+        const char *what;
+        std::function<void()> request;
+    } cases[] = {
+        {"GET", [&] { get(url); }},
+        {"POST", [&] { post(url, "{}"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.request();
+            ADD_FAILURE() << "no error";
+        } catch (const NetworkError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("No answer")))
+                << e.message().toStdString();
+        }
+    }
+    setHttpStallTimeout(previous);
 }

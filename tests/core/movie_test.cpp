@@ -46,6 +46,15 @@ DbRow rowOf(const Movie &m, const QVariant &createdAt)
     return DbRow(std::make_shared<QStringList>(columns), values);
 }
 
+// A field by its property name, with the property's own type.
+QVariant fieldOf(const Movie &m, const char *field)
+{
+    const QMetaObject &meta = Movie::staticMetaObject;
+    const int index = meta.indexOfProperty(field);
+    EXPECT_GE(index, 0) << "no field " << field;
+    return meta.property(index).readOnGadget(&m);
+}
+
 } // namespace
 
 TEST(MovieKeyTimestamp, Cases)
@@ -126,96 +135,65 @@ TEST(MovieFromJson, EmptyOrNonObjectGivesDefaults)
     }
 }
 
-TEST(MovieFromJson, TextFieldsTakeAnyValue)
-{
-    const struct
-    {
-        const char *value;
-        const char *text;
-    } cases[] = {
-        {"2021", "2021"},   {"2021.0", "2021.0"}, {"7.5", "7.5"}, {"true", "true"},
-        {"false", "false"}, {"null", ""},         {"[]", "[]"},   {R"({"a":1})", R"({"a":1})"},
-    };
-    for (const auto &c : cases) {
-        const json object = json::parse(std::string(R"({"movieyear": )") + c.value + "}");
-        EXPECT_EQ(Movie::fromJson(object).year, QString::fromUtf8(c.text)) << c.value;
-        const json name = json::parse(std::string(R"({"moviename": )") + c.value + "}");
-        EXPECT_EQ(Movie::fromJson(name).name, QString::fromUtf8(c.text)) << c.value;
-    }
-}
-
-TEST(MovieFromJson, IsTvOnlyForTheLiteralTrue)
-{
-    const struct
-    {
-        const char *value;
-        bool isTv;
-    } cases[] = {{"true", true}, {"false", false}, {R"("true")", false},
-                 {"1", false},   {"null", false},  {"[true]", false}};
-    for (const auto &c : cases) {
-        const json object = json::parse(std::string(R"({"isTV": )") + c.value + "}");
-        EXPECT_EQ(Movie::fromJson(object).isTv, c.isTv) << c.value;
-    }
-    EXPECT_FALSE(Movie::fromJson(json::object()).isTv);
-}
-
-TEST(MovieFromJson, RatingOnlyFromNumbers)
-{
-    const struct
-    {
-        const char *value;
-        double rating;
-    } cases[] = {{"8", 8.0},
-                 {"7.5", 7.5},
-                 {R"("7.5")", 0.0},
-                 {"null", 0.0},
-                 {"true", 0.0},
-                 {"-1.25", -1.25},
-                 {"18446744073709551615", 18446744073709551615.0}};
-    for (const auto &c : cases) {
-        const json object = json::parse(std::string(R"({"movierating": )") + c.value + "}");
-        EXPECT_DOUBLE_EQ(Movie::fromJson(object).rating, c.rating) << c.value;
-    }
-}
-
-TEST(MovieFromJson, ViewsCutTowardZero)
-{
-    const struct
-    {
-        const char *value;
-        qint64 views;
-    } cases[] = {
-        {"12.9", 12},
-        {"-12.9", -12},
-        {"12", 12},
-        {R"("12")", 0},
-        {"null", 0},
-        {"true", 0},
-        {"1e30", 0},
-        {"9223372036854775807", 9223372036854775807},
-        {"9223372036854775808", 0},
-        {"0.5", 0},
-    };
-    for (const auto &c : cases) {
-        const json object = json::parse(std::string(R"({"movieviews": )") + c.value + "}");
-        EXPECT_EQ(Movie::fromJson(object).views, c.views) << c.value;
-    }
-}
-
-TEST(MovieFromJson, CreatedAtFromTheKey)
+// One member at a time, each with values of every JSON kind: what the field holds.
+TEST(MovieFromJson, EachMemberByTheKindOfItsValue)
 {
     const struct
     {
         const char *key;
-        qint64 createdAt;
-    } cases[] = {{R"("abc1700000000")", 1'700'000'000'000},
-                 {R"("abc1700000000123")", 1'700'000'000'123},
-                 {"1700000000", 1'700'000'000'000}, // a numeric key counts by its text form
-                 {"null", 0},
-                 {R"("abc")", 0}};
+        const char *value;
+        const char *field;
+        QVariant expected;
+    } cases[] = {
+        // Text fields take the text form of any value.
+        {"movieyear", "2021", "year", QStringLiteral("2021")},
+        {"movieyear", "2021.0", "year", QStringLiteral("2021.0")},
+        {"movieyear", "7.5", "year", QStringLiteral("7.5")},
+        {"movieyear", "true", "year", QStringLiteral("true")},
+        {"movieyear", "false", "year", QStringLiteral("false")},
+        {"movieyear", "null", "year", QString()},
+        {"movieyear", "[]", "year", QStringLiteral("[]")},
+        {"movieyear", R"({"a":1})", "year", QStringLiteral(R"({"a":1})")},
+        {"moviename", "2021.0", "name", QStringLiteral("2021.0")},
+        {"moviename", "null", "name", QString()},
+        {"moviename", R"({"a":1})", "name", QStringLiteral(R"({"a":1})")},
+        // isTV only for the literal true.
+        {"isTV", "true", "isTv", true},
+        {"isTV", "false", "isTv", false},
+        {"isTV", R"("true")", "isTv", false},
+        {"isTV", "1", "isTv", false},
+        {"isTV", "null", "isTv", false},
+        {"isTV", "[true]", "isTv", false},
+        // The rating only from numbers.
+        {"movierating", "8", "rating", 8.0},
+        {"movierating", "7.5", "rating", 7.5},
+        {"movierating", R"("7.5")", "rating", 0.0},
+        {"movierating", "null", "rating", 0.0},
+        {"movierating", "true", "rating", 0.0},
+        {"movierating", "-1.25", "rating", -1.25},
+        {"movierating", "18446744073709551615", "rating", 18446744073709551615.0},
+        // Views cut toward zero; out of range gives 0.
+        {"movieviews", "12.9", "views", qint64(12)},
+        {"movieviews", "-12.9", "views", qint64(-12)},
+        {"movieviews", "12", "views", qint64(12)},
+        {"movieviews", R"("12")", "views", qint64(0)},
+        {"movieviews", "null", "views", qint64(0)},
+        {"movieviews", "true", "views", qint64(0)},
+        {"movieviews", "1e30", "views", qint64(0)},
+        {"movieviews", "9223372036854775807", "views", qint64(9223372036854775807)},
+        {"movieviews", "9223372036854775808", "views", qint64(0)},
+        {"movieviews", "0.5", "views", qint64(0)},
+        // createdAt comes from the key's time stamp; a numeric key counts by its text form.
+        {"moviekey", R"("abc1700000000")", "createdAt", qint64(1'700'000'000'000)},
+        {"moviekey", R"("abc1700000000123")", "createdAt", qint64(1'700'000'000'123)},
+        {"moviekey", "1700000000", "createdAt", qint64(1'700'000'000'000)},
+        {"moviekey", "null", "createdAt", qint64(0)},
+        {"moviekey", R"("abc")", "createdAt", qint64(0)},
+    };
     for (const auto &c : cases) {
-        const json object = json::parse(std::string(R"({"moviekey": )") + c.key + "}");
-        EXPECT_EQ(Movie::fromJson(object).createdAt, c.createdAt) << c.key;
+        SCOPED_TRACE(std::string(c.key) + ": " + c.value);
+        const json object = json::parse(std::string("{\"") + c.key + "\": " + c.value + "}");
+        EXPECT_EQ(fieldOf(Movie::fromJson(object), c.field), c.expected);
     }
 }
 
@@ -286,9 +264,6 @@ TEST(MovieDb, WrongKindsInColumns)
         SCOPED_TRACE(std::string(c.column) + " = " + c.value.toString().toStdString());
         QVariantMap row;
         row.insert(QString::fromLatin1(c.column), c.value);
-        const Movie m = Movie::fromDb(DbRow::fromMap(row));
-        const QMetaObject &meta = Movie::staticMetaObject;
-        const QVariant actual = meta.property(meta.indexOfProperty(c.field)).readOnGadget(&m);
-        EXPECT_EQ(actual, c.expected);
+        EXPECT_EQ(fieldOf(Movie::fromDb(DbRow::fromMap(row)), c.field), c.expected);
     }
 }

@@ -2,53 +2,20 @@
 
 // Helpers for the database tests: a temporary folder, a plain SQLite
 // connection for building old files and looking inside, and catalogue titles.
+// Tasks are awaited with waitTask (support/wait_task.h).
 
 #include "models/movie.h"
+#include "support/wait_task.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <exception>
 #include <gtest/gtest.h>
-#include <optional>
-#include <qcoro/qcorotask.h>
 #include <sqlite3.h>
 #include <string>
-#include <type_traits>
 
 namespace kivelo::test {
-
-/// Runs a task to its end on the test's event loop and gives its result or
-/// rethrows its exception. (QCoro 0.8's waitFor never returns when the task
-/// throws, so the task is awaited inside a coroutine that catches.)
-template <typename T> T run(QCoro::Task<T> task)
-{
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        QCoro::waitFor([&]() -> QCoro::Task<> {
-            try {
-                co_await task;
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }());
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        std::optional<T> result;
-        QCoro::waitFor([&]() -> QCoro::Task<> {
-            try {
-                result = co_await task;
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }());
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
-}
 
 /// A direct SQLite connection, independent of HistoryDb.
 class RawDb

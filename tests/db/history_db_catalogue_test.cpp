@@ -46,7 +46,7 @@ protected:
 
 TEST_F(CatalogueTest, MetadataOfUnknownKeyIsNothing)
 {
-    EXPECT_FALSE(run(db.fetchMetadata("nope")).has_value());
+    EXPECT_FALSE(waitTask(db.fetchMetadata("nope")).has_value());
 }
 
 TEST_F(CatalogueTest, FirstOpenMillisReadsDecimalTextOnly)
@@ -56,24 +56,24 @@ TEST_F(CatalogueTest, FirstOpenMillisReadsDecimalTextOnly)
         const char *stored;
         qint64 expected;
     } cases[] = {{"1690000000000", 1690000000000}, {"abc", 0}, {"", 0}, {"12abc", 0}, {"-5", -5}};
-    run(db.database());
+    waitTask(db.database());
     RawDb raw(file());
-    EXPECT_EQ(run(db.fetchFirstOpenMillis()), 0); // missing
+    EXPECT_EQ(waitTask(db.fetchFirstOpenMillis()), 0); // missing
     for (const auto &c : cases) {
         raw.exec(std::string("INSERT OR REPLACE INTO metadata VALUES ('first_open', '") + c.stored +
                  "')");
-        EXPECT_EQ(run(db.fetchFirstOpenMillis()), c.expected) << c.stored;
-        EXPECT_EQ(run(db.fetchMetadata("first_open")), QString(c.stored));
+        EXPECT_EQ(waitTask(db.fetchFirstOpenMillis()), c.expected) << c.stored;
+        EXPECT_EQ(waitTask(db.fetchMetadata("first_open")), QString(c.stored));
     }
 }
 
 TEST_F(CatalogueTest, EnsureFirstOpenRecordsTheFirstTimeOnly)
 {
-    run(db.ensureFirstOpen());
+    waitTask(db.ensureFirstOpen());
     clock = laterSync;
-    run(db.ensureFirstOpen());
-    EXPECT_EQ(run(db.fetchFirstOpenMillis()), firstOpen);
-    EXPECT_EQ(run(db.fetchMetadata("created_at_migrated")), QString("1"));
+    waitTask(db.ensureFirstOpen());
+    EXPECT_EQ(waitTask(db.fetchFirstOpenMillis()), firstOpen);
+    EXPECT_EQ(waitTask(db.fetchMetadata("created_at_migrated")), QString("1"));
 }
 
 TEST_F(CatalogueTest, ConcurrentFirstCallsKeepOneFirstOpen)
@@ -85,12 +85,12 @@ TEST_F(CatalogueTest, ConcurrentFirstCallsKeepOneFirstOpen)
     for (int i = 0; i < 8; ++i)
         calls.push_back(db.ensureFirstOpen());
     for (auto &call : calls)
-        run(std::move(call));
-    const qint64 stored = run(db.fetchFirstOpenMillis());
+        waitTask(std::move(call));
+    const qint64 stored = waitTask(db.fetchFirstOpenMillis());
     EXPECT_GT(stored, firstOpen);
     EXPECT_LE(stored, firstOpen + 8);
-    run(db.ensureFirstOpen());
-    EXPECT_EQ(run(db.fetchFirstOpenMillis()), stored);
+    waitTask(db.ensureFirstOpen());
+    EXPECT_EQ(waitTask(db.fetchFirstOpenMillis()), stored);
 }
 
 TEST_F(CatalogueTest, TwoConnectionsRacingToFirstOpenAgreeOnOneTime)
@@ -98,15 +98,15 @@ TEST_F(CatalogueTest, TwoConnectionsRacingToFirstOpenAgreeOnOneTime)
     // A second program on the same file: whichever records first_open first wins.
     HistoryDb other(file());
     other.setClock([] { return laterSync; });
-    run(db.database());
-    run(other.database());
+    waitTask(db.database());
+    waitTask(other.database());
     auto mine = db.ensureFirstOpen();
     auto theirs = other.ensureFirstOpen();
-    run(std::move(mine));
-    run(std::move(theirs));
-    const qint64 stored = run(db.fetchFirstOpenMillis());
+    waitTask(std::move(mine));
+    waitTask(std::move(theirs));
+    const qint64 stored = waitTask(db.fetchFirstOpenMillis());
     EXPECT_TRUE(stored == firstOpen || stored == laterSync) << stored;
-    EXPECT_EQ(run(other.fetchFirstOpenMillis()), stored);
+    EXPECT_EQ(waitTask(other.fetchFirstOpenMillis()), stored);
     RawDb raw(file());
     EXPECT_EQ(raw.integer("SELECT COUNT(*) FROM metadata WHERE key = 'first_open'"), 1);
 }
@@ -114,7 +114,7 @@ TEST_F(CatalogueTest, TwoConnectionsRacingToFirstOpenAgreeOnOneTime)
 TEST_F(CatalogueTest, ResetMakesTitlesStoredBeforeItPresentFromTheStart)
 {
     // A catalogue stored by an earlier version, which had no reset.
-    run(db.database());
+    waitTask(db.database());
     {
         RawDb raw(file());
         raw.exec("INSERT INTO movies (key_id, is_tv, banner, description, duration, imdb_url, "
@@ -124,56 +124,57 @@ TEST_F(CatalogueTest, ResetMakesTitlesStoredBeforeItPresentFromTheStart)
                  "('b1700000000', 1, '', '', '', '', '', '', 'B', '', 0, '', '', 0, '', '', '', "
                  "1700000000000)");
     }
-    run(db.ensureFirstOpen());
-    for (const Movie &m : run(db.fetchMovies()))
+    waitTask(db.ensureFirstOpen());
+    for (const Movie &m : waitTask(db.fetchMovies()))
         EXPECT_EQ(m.createdAt, 0) << m.keyId.toStdString();
 
     // Once only: a title stored after the reset keeps its own time.
     clock = laterSync;
-    run(db.upsertMovies({movie("c")}));
-    run(db.ensureFirstOpen());
-    EXPECT_EQ(find(run(db.fetchMovies()), "c").createdAt, laterSync);
+    waitTask(db.upsertMovies({movie("c")}));
+    waitTask(db.ensureFirstOpen());
+    EXPECT_EQ(find(waitTask(db.fetchMovies()), "c").createdAt, laterSync);
 }
 
 TEST_F(CatalogueTest, UnreadableFirstOpenDefersTheReset)
 {
-    run(db.database());
+    waitTask(db.database());
     {
         RawDb raw(file());
         raw.exec("INSERT INTO metadata VALUES ('first_open', 'abc')");
     }
-    run(db.ensureFirstOpen());
-    EXPECT_EQ(run(db.fetchMetadata("first_open")), QString("abc")); // not overwritten
-    EXPECT_FALSE(run(db.fetchMetadata("created_at_migrated")).has_value());
+    waitTask(db.ensureFirstOpen());
+    EXPECT_EQ(waitTask(db.fetchMetadata("first_open")), QString("abc")); // not overwritten
+    EXPECT_FALSE(waitTask(db.fetchMetadata("created_at_migrated")).has_value());
 }
 
 // --- created_at rules ------------------------------------------------------------
 
 TEST_F(CatalogueTest, FirstFillUsesKeyTimeOrFirstOpen)
 {
-    run(db.ensureFirstOpen());
+    waitTask(db.ensureFirstOpen());
     clock = firstOpen + 5000; // the fill comes a little after the first open
-    run(db.upsertMovies({movie("plain"), movie("stamped1700000000"), movie("ms1700000000123")}));
+    waitTask(
+        db.upsertMovies({movie("plain"), movie("stamped1700000000"), movie("ms1700000000123")}));
 
-    const QList<Movie> movies = run(db.fetchMovies());
+    const QList<Movie> movies = waitTask(db.fetchMovies());
     EXPECT_EQ(find(movies, "plain").createdAt, 0);
     EXPECT_EQ(find(movies, "stamped1700000000").createdAt, 1'700'000'000'000);
     EXPECT_EQ(find(movies, "ms1700000000123").createdAt, 1'700'000'000'123);
     // Stored as the first-open time, read back as unknown.
-    EXPECT_EQ(run(db.fetchMovieCreatedAt()).value("plain"), firstOpen);
+    EXPECT_EQ(waitTask(db.fetchMovieCreatedAt()).value("plain"), firstOpen);
 }
 
 TEST_F(CatalogueTest, LaterSyncsKeepStoredTimesAndStampNewTitlesWithNow)
 {
-    run(db.ensureFirstOpen());
-    run(db.upsertMovies({movie("old")}));
+    waitTask(db.ensureFirstOpen());
+    waitTask(db.upsertMovies({movie("old")}));
 
     clock = laterSync;
-    run(db.upsertMovies({movie("new")}));
+    waitTask(db.upsertMovies({movie("new")}));
     clock = laterSync + 60'000;
-    run(db.upsertMovies({movie("old", "Old again"), movie("new", "New again")}));
+    waitTask(db.upsertMovies({movie("old", "Old again"), movie("new", "New again")}));
 
-    const QList<Movie> movies = run(db.fetchMovies());
+    const QList<Movie> movies = waitTask(db.fetchMovies());
     EXPECT_EQ(find(movies, "old").createdAt, 0);
     EXPECT_EQ(find(movies, "old").name, "Old again");
     EXPECT_EQ(find(movies, "new").createdAt, laterSync);
@@ -181,41 +182,41 @@ TEST_F(CatalogueTest, LaterSyncsKeepStoredTimesAndStampNewTitlesWithNow)
 
 TEST_F(CatalogueTest, FillWithoutFirstOpenUsesNow)
 {
-    run(db.upsertMovies({movie("a")}));
-    EXPECT_EQ(find(run(db.fetchMovies()), "a").createdAt, firstOpen);
-    EXPECT_EQ(run(db.fetchMovieCreatedAt()).value("a"), firstOpen);
+    waitTask(db.upsertMovies({movie("a")}));
+    EXPECT_EQ(find(waitTask(db.fetchMovies()), "a").createdAt, firstOpen);
+    EXPECT_EQ(waitTask(db.fetchMovieCreatedAt()).value("a"), firstOpen);
 }
 
 // --- Storage order, keys, round trip ------------------------------------------------
 
 TEST_F(CatalogueTest, FetchKeepsInsertionOrderAndReplacedTitlesMoveToTheEnd)
 {
-    run(db.upsertMovies({movie("a"), movie("b"), movie("c")}));
-    run(db.upsertMovies({movie("b", "B2")}));
-    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c", "b"}));
+    waitTask(db.upsertMovies({movie("a"), movie("b"), movie("c")}));
+    waitTask(db.upsertMovies({movie("b", "B2")}));
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"a", "c", "b"}));
 }
 
 TEST_F(CatalogueTest, RepeatedReadsSeeEveryChangeOursAndAnotherConnections)
 {
-    run(db.ensureFirstOpen());
-    run(db.upsertMovies({movie("a", "A"), movie("b", "B")}));
-    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b"}));
-    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b"})) << "read again unchanged";
+    waitTask(db.ensureFirstOpen());
+    waitTask(db.upsertMovies({movie("a", "A"), movie("b", "B")}));
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"a", "b"}));
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"a", "b"})) << "read again unchanged";
 
-    run(db.upsertMovies({movie("c")}));
-    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "b", "c"})) << "our own store";
+    waitTask(db.upsertMovies({movie("c")}));
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"a", "b", "c"})) << "our own store";
 
     {
         RawDb raw(file()); // e.g. a second copy of the program
         raw.exec("UPDATE movies SET name = 'Renamed' WHERE key_id = 'a'");
         raw.exec("DELETE FROM movies WHERE key_id = 'b'");
     }
-    const QList<Movie> after = run(db.fetchMovies());
+    const QList<Movie> after = waitTask(db.fetchMovies());
     EXPECT_EQ(keys(after), (QStringList{"a", "c"})) << "another connection's commit";
     EXPECT_EQ(find(after, "a").name, "Renamed");
 
-    run(db.ensureFirstOpen()); // changes nothing now
-    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"a", "c"}));
+    waitTask(db.ensureFirstOpen()); // changes nothing now
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"a", "c"}));
 }
 
 TEST_F(CatalogueTest, ReadAfterAStoreMatchesAFreshRead)
@@ -223,33 +224,33 @@ TEST_F(CatalogueTest, ReadAfterAStoreMatchesAFreshRead)
     // Keys with and without time stamps, a replaced title, a duplicate in one
     // batch: the list handed out after a store must be what a fresh
     // connection reads from the file.
-    run(db.ensureFirstOpen());
-    run(db.upsertMovies({movie("a"), movie("b-1700000000"), movie("c")}));
-    run(db.fetchMovies());
+    waitTask(db.ensureFirstOpen());
+    waitTask(db.upsertMovies({movie("a"), movie("b-1700000000"), movie("c")}));
+    waitTask(db.fetchMovies());
     clock = firstOpen + 5000;
-    run(db.upsertMovies({movie("d"), movie("b-1700000000", "B2"), movie("d", "D2"),
-                         movie("e-1700000000123"), movie("a", "A2")}));
-    const QList<Movie> handedOut = run(db.fetchMovies());
+    waitTask(db.upsertMovies({movie("d"), movie("b-1700000000", "B2"), movie("d", "D2"),
+                              movie("e-1700000000123"), movie("a", "A2")}));
+    const QList<Movie> handedOut = waitTask(db.fetchMovies());
 
     HistoryDb fresh(file());
-    const QList<Movie> read = run(fresh.fetchMovies());
+    const QList<Movie> read = waitTask(fresh.fetchMovies());
     EXPECT_EQ(keys(handedOut), (QStringList{"c", "b-1700000000", "d", "e-1700000000123", "a"}));
     EXPECT_EQ(handedOut, read);
 }
 
 TEST_F(CatalogueTest, LaterDuplicateInOneBatchWins)
 {
-    run(db.upsertMovies({movie("x", "first"), movie("y"), movie("x", "second")}));
-    const QList<Movie> movies = run(db.fetchMovies());
+    waitTask(db.upsertMovies({movie("x", "first"), movie("y"), movie("x", "second")}));
+    const QList<Movie> movies = waitTask(db.fetchMovies());
     EXPECT_EQ(keys(movies), (QStringList{"y", "x"}));
     EXPECT_EQ(find(movies, "x").name, "second");
 }
 
 TEST_F(CatalogueTest, KeysLeaveOutEmptyOnes)
 {
-    run(db.upsertMovies({movie("a"), movie(""), movie("b")}));
-    EXPECT_EQ(run(db.fetchMovieKeys()), (QSet<QString>{"a", "b"}));
-    EXPECT_EQ(run(db.fetchMovieCreatedAt()).size(), 3);
+    waitTask(db.upsertMovies({movie("a"), movie(""), movie("b")}));
+    EXPECT_EQ(waitTask(db.fetchMovieKeys()), (QSet<QString>{"a", "b"}));
+    EXPECT_EQ(waitTask(db.fetchMovieCreatedAt()).size(), 3);
 }
 
 TEST_F(CatalogueTest, EveryFieldRoundTrips)
@@ -274,9 +275,9 @@ TEST_F(CatalogueTest, EveryFieldRoundTrips)
     m.year = "1999";
     m.movieType = "en";
     m.seasonKey = "s1";
-    run(db.upsertMovies({m}));
+    waitTask(db.upsertMovies({m}));
 
-    const QList<Movie> movies = run(db.fetchMovies());
+    const QList<Movie> movies = waitTask(db.fetchMovies());
     ASSERT_EQ(movies.size(), 1);
     Movie expected = m;
     expected.createdAt = firstOpen; // no first-open recorded: stamped with now
@@ -289,32 +290,33 @@ TEST_F(CatalogueTest, EveryFieldRoundTrips)
 
 TEST_F(CatalogueTest, FailingStatementLeavesNoPartOfTheBatch)
 {
-    run(db.upsertMovies({movie("kept", "Kept")}));
+    waitTask(db.upsertMovies({movie("kept", "Kept")}));
     {
         RawDb raw(file());
         raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON movies WHEN NEW.key_id = 'bad' "
                  "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
     }
     try {
-        run(db.upsertMovies({movie("kept", "Changed"), movie("n1"), movie("bad"), movie("n2")}));
+        waitTask(
+            db.upsertMovies({movie("kept", "Changed"), movie("n1"), movie("bad"), movie("n2")}));
         ADD_FAILURE() << "expected a DbError";
     } catch (const DbError &error) {
         EXPECT_TRUE(error.message().contains("refused by test")) << error.message().toStdString();
         EXPECT_TRUE(error.sql().startsWith("INSERT OR REPLACE INTO movies"));
     }
-    const QList<Movie> movies = run(db.fetchMovies());
+    const QList<Movie> movies = waitTask(db.fetchMovies());
     EXPECT_EQ(keys(movies), QStringList{"kept"});
     EXPECT_EQ(movies.first().name, "Kept");
 
     // The connection is usable afterwards: no transaction was left open.
-    run(db.upsertMovies({movie("n3")}));
-    EXPECT_EQ(keys(run(db.fetchMovies())), (QStringList{"kept", "n3"}));
+    waitTask(db.upsertMovies({movie("n3")}));
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"kept", "n3"}));
 }
 
 TEST_F(CatalogueTest, EmptyStoreChangesNothing)
 {
-    run(db.upsertMovies({}));
-    EXPECT_TRUE(run(db.fetchMovies()).isEmpty());
+    waitTask(db.upsertMovies({}));
+    EXPECT_TRUE(waitTask(db.fetchMovies()).isEmpty());
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_P(CrashTest, KilledStoreLeavesOldOrNewRows)
 
     {
         HistoryDb db(path);
-        const QList<Movie> movies = run(db.fetchMovies());
+        const QList<Movie> movies = waitTask(db.fetchMovies());
         EXPECT_TRUE(movies.isEmpty() || movies.size() == titlesPerStore) << movies.size();
     }
 
@@ -102,14 +102,13 @@ TEST_P(CrashTest, KilledStoreLeavesOldOrNewRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, CrashTest,
-                         ::testing::Values(KillPoint{1, 0.0}, KillPoint{3, 0.0},
-                                           KillPoint{3, 0.3}, KillPoint{3, 0.6},
-                                           KillPoint{3, 0.85}, KillPoint{3, 0.95},
-                                           KillPoint{3, 1.0}, KillPoint{3, 1.05}),
+                         ::testing::Values(KillPoint{1, 0.0}, KillPoint{3, 0.0}, KillPoint{3, 0.3},
+                                           KillPoint{3, 0.6}, KillPoint{3, 0.85},
+                                           KillPoint{3, 0.95}, KillPoint{3, 1.0},
+                                           KillPoint{3, 1.05}),
                          [](const auto &info) {
-                             return "store" + std::to_string(info.param.generation) + "_at"
-                                    + std::to_string(qRound(info.param.fraction * 100))
-                                    + "percent";
+                             return "store" + std::to_string(info.param.generation) + "_at" +
+                                    std::to_string(qRound(info.param.fraction * 100)) + "percent";
                          });
 
 } // namespace

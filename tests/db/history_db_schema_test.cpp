@@ -119,7 +119,7 @@ QByteArray readAll(const QString &path)
 template <typename Task> void expectDbError(Task task, const QStringList &fragments)
 {
     try {
-        run(std::move(task));
+        waitTask(std::move(task));
         ADD_FAILURE() << "expected a DbError";
     } catch (const DbError &error) {
         for (const QString &fragment : fragments)
@@ -136,7 +136,7 @@ TEST_F(SchemaTest, NewFileGetsAllTablesAtVersion7InWalMode)
 {
     {
         HistoryDb db(file());
-        run(db.database());
+        waitTask(db.database());
         EXPECT_EQ(db.openCount(), 1);
     }
     RawDb raw(file());
@@ -148,10 +148,10 @@ TEST_F(SchemaTest, CurrentFileIsOpenedWithoutChanges)
 {
     {
         HistoryDb db(file());
-        run(db.upsertHistory(HistoryEntry{"k", "T", "p", "y", "d", "g", 1, 2}));
+        waitTask(db.upsertHistory(HistoryEntry{"k", "T", "p", "y", "d", "g", 1, 2}));
     }
     HistoryDb again(file());
-    const auto entry = run(again.fetchByKey("k"));
+    const auto entry = waitTask(again.fetchByKey("k"));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->lastPosition, 2);
     RawDb raw(file());
@@ -161,8 +161,8 @@ TEST_F(SchemaTest, CurrentFileIsOpenedWithoutChanges)
 TEST_F(SchemaTest, InMemoryDatabaseWorks)
 {
     HistoryDb db(QStringLiteral(":memory:"));
-    run(db.upsertFavorite(FavoriteEntry{"k", "T", "p", "y", "d", "g", "en", 1}));
-    EXPECT_TRUE(run(db.isFavorite("k")));
+    waitTask(db.upsertFavorite(FavoriteEntry{"k", "T", "p", "y", "d", "g", "en", 1}));
+    EXPECT_TRUE(waitTask(db.isFavorite("k")));
 }
 
 // --- Upgrades -------------------------------------------------------------------
@@ -182,7 +182,7 @@ TEST_P(UpgradeTest, AddsOnlyMissingTablesAndKeepsRows)
     }
 
     HistoryDb db(file());
-    run(db.database());
+    waitTask(db.database());
 
     RawDb raw(file());
     expectSchemaV7(raw);
@@ -206,12 +206,14 @@ TEST_P(UpgradeTest, AddsOnlyMissingTablesAndKeepsRows)
     for (const QString &table : oldTables)
         EXPECT_TRUE(toSet(raw.tables()).contains(table));
 
-    const auto history = run(db.fetchHistory());
+    const auto history = waitTask(db.fetchHistory());
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history.at(0).movieKey, "k2");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOldVersion, UpgradeTest, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(EveryOldVersion, UpgradeTest,
+                         ::testing::Range(1, HistoryDb::schemaVersion),
+                         [](const auto &info) { return "From" + std::to_string(info.param); });
 
 TEST_F(SchemaTest, NewerVersionIsOpenedUnchangedAndMarked7)
 {
@@ -226,7 +228,7 @@ TEST_F(SchemaTest, NewerVersionIsOpenedUnchangedAndMarked7)
         raw.exec("PRAGMA user_version = 9");
     }
     HistoryDb db(file());
-    run(db.database());
+    waitTask(db.database());
 
     RawDb raw(file());
     EXPECT_EQ(raw.tables(), (QStringList{"future_table", "history"}));
@@ -306,7 +308,7 @@ TEST_F(SchemaTest, OpeningIsTriedAgainAfterAFailure)
         RawDb raw(file());
         raw.exec("DROP TABLE movies");
     }
-    EXPECT_TRUE(run(db.fetchMovies()).isEmpty());
+    EXPECT_TRUE(waitTask(db.fetchMovies()).isEmpty());
     EXPECT_EQ(db.openCount(), 1);
 }
 
@@ -392,7 +394,7 @@ TEST_F(DocumentsFolderTest, FileIsMadeInTheDocumentsFolder)
 {
     ASSERT_TRUE(QDir().mkpath(documents()));
     HistoryDb db;
-    run(db.database());
+    waitTask(db.database());
     EXPECT_TRUE(QFileInfo::exists(QDir(documents()).filePath("kivelo.db")));
     EXPECT_EQ(HistoryDb::defaultPath(),
               QDir::toNativeSeparators(QDir(documents()).filePath("kivelo.db")));
@@ -402,7 +404,7 @@ TEST_F(DocumentsFolderTest, TestsCanRedirectTheDefaultFile)
 {
     HistoryDb::setDefaultPathForTesting(file("elsewhere.db"));
     HistoryDb db;
-    run(db.database());
+    waitTask(db.database());
     HistoryDb::setDefaultPathForTesting({});
     EXPECT_TRUE(QFileInfo::exists(file("elsewhere.db")));
     EXPECT_THROW(HistoryDb::defaultPath(), DbError); // documents folder is missing again
@@ -419,11 +421,11 @@ TEST_F(SchemaTest, ConcurrentFirstCallersShareOneOpening)
     auto c = db.fetchHistory();
     auto d = db.isFavorite("k");
     auto e = db.database();
-    run(std::move(a));
-    EXPECT_TRUE(run(std::move(b)).isEmpty());
-    EXPECT_TRUE(run(std::move(c)).isEmpty());
-    EXPECT_FALSE(run(std::move(d)));
-    run(std::move(e));
+    waitTask(std::move(a));
+    EXPECT_TRUE(waitTask(std::move(b)).isEmpty());
+    EXPECT_TRUE(waitTask(std::move(c)).isEmpty());
+    EXPECT_FALSE(waitTask(std::move(d)));
+    waitTask(std::move(e));
     EXPECT_EQ(db.openCount(), 1);
 }
 

@@ -36,8 +36,8 @@ protected:
 TEST_F(UserDataTest, HistoryListsTheTenMostRecentlyPlayed)
 {
     for (int i = 1; i <= 11; ++i)
-        run(db.upsertHistory(historyEntry(QString::number(i), i * 100)));
-    const QList<HistoryEntry> history = run(db.fetchHistory());
+        waitTask(db.upsertHistory(historyEntry(QString::number(i), i * 100)));
+    const QList<HistoryEntry> history = waitTask(db.fetchHistory());
     ASSERT_EQ(history.size(), 10);
     EXPECT_EQ(history.first().movieKey, "11");
     EXPECT_EQ(history.last().movieKey, "2");
@@ -45,34 +45,34 @@ TEST_F(UserDataTest, HistoryListsTheTenMostRecentlyPlayed)
 
 TEST_F(UserDataTest, HistoryUpsertReplacesTheWholeRow)
 {
-    run(db.upsertHistory(historyEntry("k", 100, 5'000)));
+    waitTask(db.upsertHistory(historyEntry("k", 100, 5'000)));
     HistoryEntry replaced = historyEntry("k", 200, 0);
     replaced.title = "Renamed";
-    run(db.upsertHistory(replaced));
-    EXPECT_EQ(run(db.fetchByKey("k")), std::optional<HistoryEntry>(replaced));
-    EXPECT_EQ(run(db.fetchHistory()).size(), 1);
-    EXPECT_FALSE(run(db.fetchByKey("unknown")).has_value());
+    waitTask(db.upsertHistory(replaced));
+    EXPECT_EQ(waitTask(db.fetchByKey("k")), std::optional<HistoryEntry>(replaced));
+    EXPECT_EQ(waitTask(db.fetchHistory()).size(), 1);
+    EXPECT_FALSE(waitTask(db.fetchByKey("unknown")).has_value());
 }
 
 // --- TV progress -----------------------------------------------------------------------
 
 TEST_F(UserDataTest, TvProgressKeepsOneRowPerShow)
 {
-    EXPECT_FALSE(run(db.fetchTvProgress("show")).has_value());
-    run(db.upsertTvProgress(TvProgressEntry{"show", 1, 2, 30'000, 10}));
+    EXPECT_FALSE(waitTask(db.fetchTvProgress("show")).has_value());
+    waitTask(db.upsertTvProgress(TvProgressEntry{"show", 1, 2, 30'000, 10}));
     const TvProgressEntry later{"show", 2, 1, 5'000, 20};
-    run(db.upsertTvProgress(later));
-    run(db.upsertTvProgress(TvProgressEntry{"other", 1, 1, 1, 1}));
-    EXPECT_EQ(run(db.fetchTvProgress("show")), std::optional<TvProgressEntry>(later));
+    waitTask(db.upsertTvProgress(later));
+    waitTask(db.upsertTvProgress(TvProgressEntry{"other", 1, 1, 1, 1}));
+    EXPECT_EQ(waitTask(db.fetchTvProgress("show")), std::optional<TvProgressEntry>(later));
 }
 
 // --- Favourites ------------------------------------------------------------------------
 
 TEST_F(UserDataTest, SavingAFavouriteTwiceKeepsOneRowWithTheSecondTime)
 {
-    run(db.upsertFavorite(favorite("k", 10)));
-    run(db.upsertFavorite(favorite("k", 20)));
-    const QList<FavoriteEntry> favorites = run(db.fetchFavorites());
+    waitTask(db.upsertFavorite(favorite("k", 10)));
+    waitTask(db.upsertFavorite(favorite("k", 20)));
+    const QList<FavoriteEntry> favorites = waitTask(db.fetchFavorites());
     ASSERT_EQ(favorites.size(), 1);
     EXPECT_EQ(favorites.first().addedAt, 20);
 }
@@ -80,8 +80,8 @@ TEST_F(UserDataTest, SavingAFavouriteTwiceKeepsOneRowWithTheSecondTime)
 TEST_F(UserDataTest, FavouritesListTheHundredNewest)
 {
     for (int i = 1; i <= 101; ++i)
-        run(db.upsertFavorite(favorite(QString::number(i), i)));
-    const QList<FavoriteEntry> favorites = run(db.fetchFavorites());
+        waitTask(db.upsertFavorite(favorite(QString::number(i), i)));
+    const QList<FavoriteEntry> favorites = waitTask(db.fetchFavorites());
     ASSERT_EQ(favorites.size(), 100);
     EXPECT_EQ(favorites.first().movieKey, "101");
     EXPECT_EQ(favorites.last().movieKey, "2");
@@ -89,13 +89,13 @@ TEST_F(UserDataTest, FavouritesListTheHundredNewest)
 
 TEST_F(UserDataTest, RemovingAFavourite)
 {
-    run(db.upsertFavorite(favorite("a", 1)));
-    run(db.upsertFavorite(favorite("b", 2)));
-    EXPECT_TRUE(run(db.isFavorite("a")));
-    run(db.removeFavorite("a"));
-    run(db.removeFavorite("never-there"));
-    EXPECT_FALSE(run(db.isFavorite("a")));
-    EXPECT_TRUE(run(db.isFavorite("b")));
+    waitTask(db.upsertFavorite(favorite("a", 1)));
+    waitTask(db.upsertFavorite(favorite("b", 2)));
+    EXPECT_TRUE(waitTask(db.isFavorite("a")));
+    waitTask(db.removeFavorite("a"));
+    waitTask(db.removeFavorite("never-there"));
+    EXPECT_FALSE(waitTask(db.isFavorite("a")));
+    EXPECT_TRUE(waitTask(db.isFavorite("b")));
 }
 
 // --- Recent searches ------------------------------------------------------------------
@@ -123,10 +123,10 @@ TEST_P(RecentSearchTest, ListsNewestDistinctSearches)
     for (const auto &[text, time] : c.searches) {
         clock = time;
         if (c.clearedAt == time)
-            run(db.clearRecentSearches()); // the search follows in the same millisecond
-        run(db.insertSearchQuery(text));
+            waitTask(db.clearRecentSearches()); // the search follows in the same millisecond
+        waitTask(db.insertSearchQuery(text));
     }
-    EXPECT_EQ(run(db.fetchRecentSearchQueries()), c.expected);
+    EXPECT_EQ(waitTask(db.fetchRecentSearchQueries()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,20 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UserDataTest, ClearingKeepsTheSearchRows)
 {
-    run(db.insertSearchQuery("kept"));
-    run(db.clearRecentSearches());
+    waitTask(db.insertSearchQuery("kept"));
+    waitTask(db.clearRecentSearches());
     RawDb raw(file());
     EXPECT_EQ(raw.rows("SELECT query, searched_at FROM search_history"), QStringList{"kept|1000"});
-    EXPECT_EQ(run(db.fetchMetadata("search_recent_cleared_at")), QString("1000"));
+    EXPECT_EQ(waitTask(db.fetchMetadata("search_recent_cleared_at")), QString("1000"));
 }
 
 // --- Issue reports ---------------------------------------------------------------------
 
 TEST_F(UserDataTest, IssueReportsAreTrimmedAndBlankOnesDropped)
 {
-    run(db.insertReportIssue("k", "  Sound is out of sync  "));
-    run(db.insertReportIssue("k", "    "));
-    run(db.insertReportIssue("", "No key"));
+    waitTask(db.insertReportIssue("k", "  Sound is out of sync  "));
+    waitTask(db.insertReportIssue("k", "    "));
+    waitTask(db.insertReportIssue("", "No key"));
     RawDb raw(file());
     EXPECT_EQ(raw.rows("SELECT movie_key, issue, created_at FROM report_issues"),
               QStringList{"k|Sound is out of sync|1000"});

@@ -1,8 +1,11 @@
 // The account server: sign-up, sign-in, their failures, the stored users and
 // the version answer.
+#include "account_store.h"
 #include "devserver/devserver_fixture.h"
 
 #include <QFile>
+
+#include <stdexcept>
 
 namespace kivelo::devserver::test {
 namespace {
@@ -154,6 +157,76 @@ TEST_F(AccountsTest, WithoutDataFolderUsersLiveInMemory)
     EXPECT_EQ(post(kLogin, {{"identity", "alice"}, {"password", "  looking glass "}}).at("success"),
               true);
     EXPECT_FALSE(QFile::exists(QStringLiteral("users.json")));
+}
+
+TEST_F(AccountsTest, FirstUserIsMadeOnlyIntoAnEmptyStore)
+{
+    ASSERT_TRUE(server->addFirstUser("demo", "demo"));
+    const auto answer = post(kLogin, {{"identity", "demo"}, {"password", "demo"}});
+    ASSERT_EQ(answer.at("success"), true) << answer;
+    EXPECT_EQ(answer.at("user").at("email"), "demo@kivelo.localhost");
+    EXPECT_FALSE(server->acceptsSignIn("demo", "wrong"));
+
+    // The next start finds the users file holding it and adds nothing more.
+    startServer(makeOptions());
+    EXPECT_FALSE(server->addFirstUser("demo", "demo"));
+    EXPECT_FALSE(server->addFirstUser("other", "secret"));
+    EXPECT_TRUE(server->acceptsSignIn("demo", "demo"));
+    EXPECT_FALSE(server->acceptsSignIn("other", "secret"));
+}
+
+TEST_F(AccountsTest, NoFirstUserBesideSignedUpOnes)
+{
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+    EXPECT_FALSE(server->addFirstUser("demo", "demo"));
+    EXPECT_FALSE(server->acceptsSignIn("demo", "demo"));
+    EXPECT_TRUE(server->acceptsSignIn("alice", "  looking glass "));
+}
+
+TEST_F(AccountsTest, FirstUserIsStoredLikeASignedUpOne)
+{
+    ASSERT_TRUE(server->addFirstUser("demo", "pw:demo"));
+    // Its name is taken for sign-up like any other.
+    auto sameName = alice();
+    sameName["username"] = "DEMO";
+    EXPECT_EQ(post(kRegister, sameName).at("success"), false);
+    ASSERT_EQ(post(kRegister, alice()).at("success"), true);
+
+    QFile file(dataDir.filePath(QStringLiteral("users.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string text = file.readAll().toStdString();
+    EXPECT_EQ(text.find("pw:demo"), std::string::npos);
+    const auto users = nlohmann::json::parse(text);
+    ASSERT_EQ(users.size(), 2u);
+    const auto &first = users[0];
+    const auto &signedUp = users[1];
+    EXPECT_EQ(first.at("username"), "demo");
+    EXPECT_NE(first.at("id"), signedUp.at("id"));
+    const auto &hash = first.at("password_hash");
+    EXPECT_EQ(hash.at("algorithm"), "pbkdf2-sha256");
+    EXPECT_EQ(hash.at("iterations"), AccountStore::kIterations);
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(hash.at("salt"))).size(), 16);
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(hash.at("digest"))).size(), 32);
+    // The same members as a signed-up user's record, down to the digest's.
+    for (const auto &[key, value] : signedUp.items())
+        EXPECT_TRUE(first.contains(key)) << key;
+    for (const auto &[key, value] : signedUp.at("password_hash").items())
+        EXPECT_TRUE(hash.contains(key)) << key;
+}
+
+TEST_F(AccountsTest, FirstUserNeedsAValidNameAndAPassword)
+{
+    const struct
+    {
+        const char *name;
+        const char *password;
+    } cases[] = {{"", "secret"}, {"a b", "secret"}, {"xy", "secret"}, {"demo", ""}};
+    for (const auto &c : cases) {
+        EXPECT_THROW(server->addFirstUser(c.name, c.password), std::invalid_argument)
+            << c.name << ":" << c.password;
+    }
+    // Nothing was stored.
+    EXPECT_TRUE(server->addFirstUser("demo", "demo"));
 }
 
 TEST_F(AccountsTest, VersionAnswerFollowsOptionsAndControls)

@@ -15,7 +15,7 @@
 
 namespace kivelo::devserver::test {
 
-inline constexpr const char *kTmdbKey = "0123456789abcdef0123456789abcdef";
+inline constexpr const char *kTmdbKey = KIVELO_DEVSERVER_TMDB_KEY;
 
 /// The folder with the sample video (scripts/make-sample-media).
 inline std::string mediaDir()

@@ -1,4 +1,5 @@
 #include "player/media_request.h"
+#include "support/param_names.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@ struct AddressCase
     const char *address;
     const char *expected; // nullptr: refused
 };
+
+void PrintTo(const AddressCase &c, std::ostream *os)
+{
+    *os << (c.address ? ::testing::PrintToString(std::string(c.address)) : "null");
+}
 
 class MediaTargetTest : public ::testing::TestWithParam<AddressCase>
 {
@@ -43,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A raw line break must not reach the request line.
         AddressCase{"http://example.com/a\r\nX-Injected: 1", nullptr},
         AddressCase{"http:///no-host", nullptr}, AddressCase{"movie.mp4", nullptr},
-        AddressCase{"-flag", nullptr}, AddressCase{"", nullptr}, AddressCase{"   ", nullptr}));
+        AddressCase{"-flag", nullptr}, AddressCase{"", nullptr}, AddressCase{"   ", nullptr}),
+    test::nameBy(&AddressCase::address));
 
 TEST(SanitizedHeaderFieldsTest, KeepsWellFormedLinesInOrderAndDropsTheRest)
 {

@@ -204,6 +204,11 @@ struct TrackCase
     bool titled;
 };
 
+void PrintTo(const TrackCase &c, std::ostream *os)
+{
+    *os << c.file;
+}
+
 class MpvVideoItemTracksTest : public MpvVideoItemTest,
                                public ::testing::WithParamInterface<TrackCase>
 {
@@ -464,6 +469,24 @@ TEST_F(MpvVideoItemTest, SendsTheRequestHeadersWithEveryRequest)
 // mpv core must be gone afterwards (no playback left running behind the screen).
 enum class Teardown { ItemFirst, WindowWithItem, ItemBeforeFirstFrame };
 
+const char *nameOf(Teardown order)
+{
+    switch (order) {
+    case Teardown::ItemFirst:
+        return "ItemFirst";
+    case Teardown::WindowWithItem:
+        return "WindowWithItem";
+    case Teardown::ItemBeforeFirstFrame:
+        return "ItemBeforeFirstFrame";
+    }
+    return "Unknown";
+}
+
+void PrintTo(Teardown order, std::ostream *os)
+{
+    *os << nameOf(order);
+}
+
 class MpvVideoItemTeardownTest : public ::testing::TestWithParam<Teardown>
 {
 };
@@ -512,15 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, MpvVideoItemTeardownTest,
                          ::testing::Values(Teardown::ItemFirst, Teardown::WindowWithItem,
                                            Teardown::ItemBeforeFirstFrame),
                          [](const ::testing::TestParamInfo<Teardown> &info) {
-                             switch (info.param) {
-                             case Teardown::ItemFirst:
-                                 return "ItemFirst";
-                             case Teardown::WindowWithItem:
-                                 return "WindowWithItem";
-                             case Teardown::ItemBeforeFirstFrame:
-                                 return "ItemBeforeFirstFrame";
-                             }
-                             return "Unknown";
+                             return std::string(nameOf(info.param));
                          });
 
 } // namespace

@@ -2,9 +2,17 @@
 #include "app_harness.h"
 #include "ui_world.h"
 
+#include "models/text_form.h"
+#include "screens/notices.h"
+#include "services/auth_service.h"
 #include "services/auth_storage.h"
+#include "support/wait_task.h"
 
 #include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +26,8 @@ struct Node
     QAccessible::Role role;
     QString name;
     QString description;
+    bool password = false;
+    QString what; // the object behind the node, for failure messages
 };
 
 void walk(QAccessibleInterface *node, QList<Node> &out, int depth = 0)
@@ -26,7 +36,12 @@ void walk(QAccessibleInterface *node, QList<Node> &out, int depth = 0)
         return;
     if (node->state().invisible)
         return;
-    out.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description)});
+    const QObject *object = node->object();
+    out.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description),
+                bool(node->state().passwordEdit),
+                object ? QString::fromLatin1(object->metaObject()->className()) + QLatin1Char(' ') +
+                             object->objectName()
+                       : QString()});
     for (int i = 0; i < node->childCount(); ++i)
         walk(node->child(i), out, depth + 1);
 }
@@ -48,17 +63,94 @@ std::string dump(const QList<Node> &nodes)
 {
     std::string text;
     for (const Node &n : nodes)
-        text += QStringLiteral("  role %1 name \"%2\" description \"%3\"\n")
+        text += QStringLiteral("  role %1 name \"%2\" description \"%3\"%4 [%5]\n")
                     .arg(int(n.role))
-                    .arg(n.name, n.description)
+                    .arg(n.name, n.description,
+                         n.password ? QStringLiteral(" (password)") : QString(), n.what)
                     .toStdString();
     return text;
 }
+
+// Every field is named by its hint, a masked one included, and keeps the
+// kind a screen reader needs to stop echoing keys.
+void expectFieldsNamed(const QList<Node> &nodes, const QStringList &hints,
+                       const QStringList &masked)
+{
+    for (const QString &hint : hints) {
+        const auto field = std::find_if(nodes.begin(), nodes.end(), [&](const Node &n) {
+            return n.role == QAccessible::EditableText && n.name == hint;
+        });
+        ASSERT_NE(field, nodes.end()) << "no field named " << hint.toStdString() << "\n"
+                                      << dump(nodes);
+        EXPECT_EQ(field->description, hint);
+        EXPECT_EQ(field->password, masked.contains(hint)) << hint.toStdString();
+    }
+    for (const Node &n : nodes) {
+        if (n.role == QAccessible::EditableText) {
+            EXPECT_FALSE(n.name.isEmpty()) << "a field without a name\n" << dump(nodes);
+        }
+    }
+}
+
+// What assistive technology is told: the name of each alert at the moment it
+// is shown.
+QStringList *g_alertsShown = nullptr;
+
+void recordAlerts(QAccessibleEvent *event)
+{
+    if (!g_alertsShown || event->type() != QAccessible::ObjectShow)
+        return;
+    if (QAccessibleInterface *iface = event->accessibleInterface();
+        iface && iface->role() == QAccessible::AlertMessage)
+        g_alertsShown->append(iface->text(QAccessible::Name));
+}
+
+class AlertRecorder
+{
+public:
+    AlertRecorder() : m_previous(QAccessible::installUpdateHandler(recordAlerts))
+    {
+        g_alertsShown = &shown;
+    }
+    ~AlertRecorder()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        g_alertsShown = nullptr;
+    }
+    QStringList shown;
+
+private:
+    QAccessible::UpdateHandler m_previous;
+};
 
 class AccessibilityTest : public ::testing::Test
 {
 protected:
     void SetUp() override { resetWorld(); }
+    void TearDown() override { QAccessible::setActive(false); }
+
+    // As when a screen reader starts listening: the accessibility bus of the
+    // test's private session is started and marked in use, so Qt's bridge
+    // turns on and events flow; then the items that only change while
+    // assistive technology is active (masked fields withhold their names)
+    // are told. Done once the app is up.
+    static void screenReaderListens()
+    {
+        QDBusConnection session = QDBusConnection::sessionBus();
+        ASSERT_TRUE(session.isConnected());
+        QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                QStringLiteral("org.a11y.Bus"), session);
+        const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
+        ASSERT_TRUE(address.isValid())
+            << "no accessibility bus (at-spi2-core): " << address.error().message().toStdString();
+        QDBusInterface properties(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                  QStringLiteral("org.freedesktop.DBus.Properties"), session);
+        properties.call(QStringLiteral("Set"), QStringLiteral("org.a11y.Status"),
+                        QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true)));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
+            << "Qt's accessibility bridge did not turn on";
+        QAccessible::setActive(true);
+    }
 };
 
 } // namespace
@@ -67,6 +159,7 @@ TEST_F(AccessibilityTest, TheSignInScreenIsNamedThroughout)
 {
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    screenReaderListens();
     const QList<Node> nodes = accessibleTree(app.window());
 
     for (const char *text : {"Welcome back",
@@ -75,12 +168,7 @@ TEST_F(AccessibilityTest, TheSignInScreenIsNamedThroughout)
                              "Sign in", "Continue your cinema journey."})
         EXPECT_TRUE(has(nodes, QAccessible::StaticText, QString::fromUtf8(text))) << text << "\n"
                                                                                   << dump(nodes);
-    for (const char *hint : {"Email or username", "Password"}) {
-        const auto field = std::find_if(nodes.begin(), nodes.end(), [&](const Node &n) {
-            return n.role == QAccessible::EditableText && n.description == QLatin1String(hint);
-        });
-        EXPECT_NE(field, nodes.end()) << hint << "\n" << dump(nodes);
-    }
+    expectFieldsNamed(nodes, {"Email or username", "Password"}, {"Password"});
     EXPECT_TRUE(has(nodes, QAccessible::CheckBox, QStringLiteral("Remember me"))) << dump(nodes);
     EXPECT_TRUE(has(nodes, QAccessible::Button, QStringLiteral("Login"))) << dump(nodes);
     EXPECT_TRUE(has(nodes, QAccessible::Button, QStringLiteral("Create new account")))
@@ -97,9 +185,10 @@ TEST_F(AccessibilityTest, TheSignInScreenIsNamedThroughout)
 
 TEST_F(AccessibilityTest, TheHomeShellIsNamedThroughout)
 {
-    AuthStorage::writeSession(true, QJsonObject{{"username", "ana"}});
+    AuthStorage::writeSession(true, {{"username", "ana"}});
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+    screenReaderListens();
     const QList<Node> nodes = accessibleTree(app.window());
 
     for (const char *tab :
@@ -116,4 +205,67 @@ TEST_F(AccessibilityTest, TheHomeShellIsNamedThroughout)
             EXPECT_FALSE(n.name.isEmpty()) << "a control without a name\n" << dump(nodes);
         }
     }
+}
+
+TEST_F(AccessibilityTest, TheSignUpScreensFieldsAreNamed)
+{
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    app.click(QStringLiteral("createAccountButton"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("registerScreen")));
+    screenReaderListens();
+    expectFieldsNamed(accessibleTree(app.window()),
+                      {"Username", "Email", "Password", "First name", "Last name"}, {"Password"});
+}
+
+// A failed sign-in is announced: the notice is an alert named by its text
+// while it shows, every notice is shown to assistive technology as such, and
+// the alert leaves the tree when the notice goes.
+TEST_F(AccessibilityTest, AFailedSignInIsAnnouncedAsAnAlert)
+{
+    // What the server says to someone it does not know, asked directly.
+    const QString nobody = QStringLiteral("nobody-known");
+    AuthService service(Endpoints::forDevserver(world().origin));
+    const QString expected =
+        textForm(waitTask(service.login(nobody, QStringLiteral("wrong"))).at("message"));
+    ASSERT_FALSE(expected.isEmpty());
+
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    screenReaderListens();
+    AlertRecorder alerts;
+    EXPECT_FALSE(has(accessibleTree(app.window()), QAccessible::AlertMessage, expected));
+    app.type(QStringLiteral("identityField"), nobody);
+    app.type(QStringLiteral("passwordField"), QStringLiteral("wrong"));
+    app.click(QStringLiteral("loginButton"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return has(accessibleTree(app.window()), QAccessible::AlertMessage, expected); },
+        10000))
+        << dump(accessibleTree(app.window()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.shown.contains(expected); }, 3000))
+        << alerts.shown.join(" | ").toStdString();
+
+    // A second notice replaces the first while it shows, and is announced too.
+    Notices::instance()->show(QStringLiteral("Something else"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<Node> nodes = accessibleTree(app.window());
+            return has(nodes, QAccessible::AlertMessage, QStringLiteral("Something else")) &&
+                   !has(nodes, QAccessible::AlertMessage, expected);
+        },
+        3000))
+        << dump(accessibleTree(app.window()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return alerts.shown.contains(QStringLiteral("Something else")); }, 3000))
+        << alerts.shown.join(" | ").toStdString();
+
+    Notices::instance()->dismiss();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<Node> nodes = accessibleTree(app.window());
+            return std::none_of(nodes.begin(), nodes.end(),
+                                [](const Node &n) { return n.role == QAccessible::AlertMessage; });
+        },
+        3000))
+        << dump(accessibleTree(app.window()));
 }

@@ -2,13 +2,13 @@
 #include "app_harness.h"
 #include "ui_world.h"
 
+#include "models/text_form.h"
 #include "screens/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 
-#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,8 +96,8 @@ TEST_F(AccountTest, SignInWithRememberMeOpensTheShellAndTheNextStartSkipsSignIn)
     // The session is remembered: the flag and the user, never the password.
     EXPECT_EQ(world().prefs->boolValue("auth_logged_in"), std::optional<bool>(true));
     const QString storedUser = world().prefs->stringValue("auth_user").value_or(QString());
-    EXPECT_EQ(QJsonDocument::fromJson(storedUser.toUtf8()).object().value("username").toString(),
-              kUser);
+    EXPECT_EQ(nlohmann::json::parse(storedUser.toStdString()).value("username", ""),
+              kUser.toStdString());
     EXPECT_FALSE(storedUser.contains(QStringLiteral("sesame")));
 
     AppRun restarted;
@@ -170,8 +170,8 @@ TEST_F(AccountTest, SignUpOpensTheShellWithTheNewUser)
 
     // The account exists with the trimmed name and the password as typed.
     AuthService service(Endpoints::forDevserver(world().origin));
-    const QJsonObject answer = waitTask(service.login(name, QStringLiteral("pass word")));
-    EXPECT_EQ(answer.value("success"), QJsonValue(true));
+    const nlohmann::json answer = waitTask(service.login(name, QStringLiteral("pass word")));
+    EXPECT_EQ(answer.value("success", false), true);
 }
 
 TEST_F(AccountTest, IAlreadyHaveAnAccountReplacesSignUpWithSignIn)
@@ -190,7 +190,7 @@ TEST_F(AccountTest, TheServersMessageIsShownAndTheFormStaysFilled)
     // What the server says about this password, asked directly.
     AuthService service(Endpoints::forDevserver(world().origin));
     const QString expected =
-        waitTask(service.login(kUser, QStringLiteral("wrong"))).value("message").toString();
+        textForm(waitTask(service.login(kUser, QStringLiteral("wrong"))).at("message"));
     ASSERT_FALSE(expected.isEmpty());
 
     EXPECT_EQ(noticeAfter([&] { signIn(*app, kUser, QStringLiteral("wrong")); }), expected);
@@ -316,11 +316,43 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{R"({"success":false,"message":"Wrong password."})", "Wrong password."},
         AnswerCase{R"({"success":"true"})", "Login failed."},
         AnswerCase{R"({"success":false,"message":null})", "Login failed."},
-        AnswerCase{R"({"success":false,"message":42})", "42"}, AnswerCase{"", "Login failed."},
-        AnswerCase{"[1, 2]", "Unexpected response."},
+        AnswerCase{R"({"success":false,"message":42})", "42"},
+        // A number keeps the form it was written in.
+        AnswerCase{R"({"success":false,"message":7.0})", "7.0"},
+        AnswerCase{R"({"success":false,"message":["no",1.50]})", R"(["no",1.5])"},
+        AnswerCase{"", "Login failed."}, AnswerCase{"[1, 2]", "Unexpected response."},
         AnswerCase{R"({"success":true,"user":"ana"})", "Login failed. Please try again."},
         AnswerCase{R"({"success":true,"user":null})", nullptr},
         AnswerCase{R"({"success":true})", nullptr}));
+
+// The user object is kept as the server wrote it: a user name of 2021.0 is
+// stored and shown as 2021.0, not 2021.
+TEST_F(AccountTest, TheUserIsKeptAsTheServerWroteIt)
+{
+    LocalHttpServer accounts;
+    accounts.server().Post(".*", [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(R"({"success":true,"user":{"username":2021.0,"id":7}})",
+                        "application/json");
+    });
+    accounts.server().set_keep_alive_max_count(1);
+    accounts.start();
+    Endpoints endpoints = Endpoints::forDevserver(world().origin);
+    endpoints.accountApiBase = accounts.origin() + QStringLiteral("/account");
+    AppContext::current().setEndpoints(endpoints);
+
+    {
+        auto app = startAtLogin();
+        signIn(*app, QStringLiteral("someone"), QStringLiteral("pw"));
+        ASSERT_TRUE(app->waitForScreen(QStringLiteral("homeScreen")));
+        EXPECT_EQ(shownName(*app), QStringLiteral("2021.0"));
+        EXPECT_EQ(text(app->need(QStringLiteral("avatarInitial"))), QStringLiteral("2"));
+    }
+    EXPECT_EQ(world().prefs->stringValue("auth_user"),
+              std::optional<QString>(QStringLiteral(R"({"id":7,"username":2021.0})")));
+    AppRun restarted;
+    ASSERT_TRUE(restarted.waitForScreen(QStringLiteral("homeScreen")));
+    EXPECT_EQ(shownName(restarted), QStringLiteral("2021.0"));
+}
 
 TEST_F(AccountTest, LayoutFollowsTheWidth)
 {

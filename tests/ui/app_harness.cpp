@@ -1,5 +1,7 @@
 #include "app_harness.h"
 
+#include "widgets/network_image_cache.h"
+
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -7,39 +9,25 @@
 
 namespace kivelo::test {
 
-std::optional<bool> MemoryPreferencesStore::boolValue(const QString &key) const
+namespace {
+
+NetworkImageCacheFactory &imageCacheFactory()
 {
-    const auto it = values.find(key);
-    if (it == values.end() || it->typeId() != QMetaType::Bool)
-        return std::nullopt;
-    return it->toBool();
+    static QTemporaryDir folder;
+    static NetworkImageCacheFactory factory(folder.filePath(QStringLiteral("artwork")));
+    return factory;
 }
 
-std::optional<QString> MemoryPreferencesStore::stringValue(const QString &key) const
-{
-    const auto it = values.find(key);
-    if (it == values.end() || it->typeId() != QMetaType::QString)
-        return std::nullopt;
-    return it->toString();
-}
+} // namespace
 
-void MemoryPreferencesStore::setBool(const QString &key, bool value)
+QString imageCacheFolder()
 {
-    values.insert(key, value);
-}
-
-void MemoryPreferencesStore::setString(const QString &key, const QString &value)
-{
-    values.insert(key, value);
-}
-
-void MemoryPreferencesStore::remove(const QString &key)
-{
-    values.remove(key);
+    return imageCacheFactory().folder();
 }
 
 AppRun::AppRun(QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
+    m_engine->setNetworkAccessManagerFactory(&imageCacheFactory());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (m_engine->rootObjects().isEmpty()) {

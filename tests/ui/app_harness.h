@@ -2,8 +2,8 @@
 
 #include "devserver.h"
 #include "platform/platform.h"
+#include "support/memory_preferences.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -23,19 +23,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace kivelo::test {
-
-/// Preferences kept in memory, surviving engine restarts within one test.
-class MemoryPreferencesStore : public PreferencesStore
-{
-public:
-    std::optional<bool> boolValue(const QString &key) const override;
-    std::optional<QString> stringValue(const QString &key) const override;
-    void setBool(const QString &key, bool value) override;
-    void setString(const QString &key, const QString &value) override;
-    void remove(const QString &key) override;
-
-    QHash<QString, QVariant> values;
-};
 
 /// Records the addresses it is asked to open instead of opening them.
 class RecordingOpener : public ExternalOpener
@@ -70,6 +57,7 @@ public:
     ~AppRun();
 
     QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
     QQuickItem *stack() const;
     QQuickItem *currentScreen() const;
     int depth() const;
@@ -98,6 +86,10 @@ private:
 
 /// Finds an item by objectName below `root`, visible ones only.
 QQuickItem *findVisibleItem(QQuickItem *root, const QString &objectName);
+
+/// The folder of the artwork disk cache that every run's engine uses, as
+/// the app's own engine does (a temporary one, shared by the binary's tests).
+QString imageCacheFolder();
 
 /// Saves a picture of the window when KIVELO_UI_SHOTS names a folder.
 void saveShot(QQuickWindow *window, const QString &name);

@@ -2,11 +2,10 @@
 #include "app_harness.h"
 #include "ui_world.h"
 
-#include "screens/catalogue_screen.h"
+#include "screens/media_hub_screen.h"
 #include "screens/home_screen.h"
 #include "services/auth_storage.h"
 
-#include <QJsonDocument>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -31,9 +30,9 @@ class DisplayNameTest : public ::testing::TestWithParam<NameCase>
 TEST_P(DisplayNameTest, NameAndInitialFollowTheStoredUser)
 {
     const NameCase c = GetParam();
-    std::optional<QJsonObject> user;
+    std::optional<nlohmann::json> user;
     if (c.storedUser)
-        user = QJsonDocument::fromJson(c.storedUser).object();
+        user = nlohmann::json::parse(c.storedUser);
     const QString name = HomeScreen::displayNameOf(user);
     EXPECT_EQ(name, QString::fromUtf8(c.name));
     EXPECT_EQ(HomeScreen::initialOf(name), QString::fromUtf8(c.initial));
@@ -47,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{R"({"username":"","email":"bo@x.org"})", "", "U"},
                       NameCase{nullptr, "User", "U"}, NameCase{R"({"id":7})", "User", "U"},
                       NameCase{R"({"username":12})", "12", "1"},
+                      NameCase{R"({"username":2021.0})", "2021.0", "2"},
+                      NameCase{R"({"username":true})", "true", "T"},
                       NameCase{R"({"username":"élodie"})", "élodie", "É"},
                       NameCase{R"({"username":"😀 smile"})", "😀 smile", "😀"}));
 
@@ -58,7 +59,7 @@ protected:
     void SetUp() override
     {
         resetWorld();
-        AuthStorage::writeSession(true, QJsonObject{{"username", "ana"}});
+        AuthStorage::writeSession(true, {{"username", "ana"}});
     }
 
     static QString text(QQuickItem *item)
@@ -82,43 +83,49 @@ TEST_F(HomeShellTest, SevenTabsAllMadeAtOnceAndKeptAlive)
     for (int i = 0; i < labels.size(); ++i)
         EXPECT_EQ(text(app.need(QStringLiteral("navTab%1").arg(i))), labels.at(i));
 
-    // Every page asked for the catalogue when the shell was first shown.
-    auto listOf = [&](int page) {
-        return findVisibleItem(pages->childItems().at(page), QStringLiteral("catalogueList"));
+    // The home page asked for the catalogue when the shell was first shown,
+    // and reported it to the shell.
+    auto sectionsOf = [&](int page) {
+        return findVisibleItem(pages->childItems().at(page), QStringLiteral("hubSections"));
     };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return listOf(0) && listOf(0)->property("count").toInt() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sectionsOf(0) != nullptr; }, 10000));
     auto *controller = app.currentScreen()->findChild<HomeScreen *>();
     ASSERT_NE(controller, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->latestCatalogueCount() > 0; }, 5000));
-    for (int i = 0; i < 7; ++i) {
-        auto *page = pages->childItems().at(i)->findChild<CatalogueScreen *>();
-        ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->movies()->rowCount() > 0; }, 5000))
-            << "page " << i << " has not loaded";
-    }
+    auto *home = pages->childItems().at(0)->findChild<MediaHubScreen *>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_GT(home->rowModels().at(1)->rowCount(), 0) << "no titles in the first row";
 
-    // Scroll the first page, visit another tab, come back: the place is kept.
-    QQuickItem *list = listOf(0);
-    list->setProperty("contentY", 300);
+    // Scroll the home page, visit another tab, come back: the place is kept.
+    QQuickItem *sections = sectionsOf(0);
+    sections->setProperty("contentY", 300);
     app.click(QStringLiteral("navTab3"));
     EXPECT_EQ(controller->selectedTab(), 3);
-    EXPECT_EQ(listOf(0), nullptr) << "only the selected page is visible";
+    EXPECT_EQ(sectionsOf(0), nullptr) << "only the selected page is visible";
     app.click(QStringLiteral("navTab0"));
-    ASSERT_EQ(listOf(0), list);
-    EXPECT_EQ(list->property("contentY").toReal(), 300);
+    ASSERT_EQ(sectionsOf(0), sections);
+    EXPECT_EQ(sections->property("contentY").toReal(), 300);
+
+    // The movies page asks for its titles when its tab is first selected.
+    auto *movies = pages->childItems().at(1)->findChild<MediaHubScreen *>();
+    ASSERT_NE(movies, nullptr);
+    EXPECT_FALSE(movies->hasSections());
+    app.click(QStringLiteral("navTab1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sectionsOf(1) != nullptr; }, 10000));
 }
 
 TEST_F(HomeShellTest, SearchAndDownloadsOpenOnTopOfTheShell)
 {
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
-    for (const auto &[button, title] :
-         {std::pair{"searchButton", "Search"}, std::pair{"downloadsButton", "Downloads"}}) {
+    for (const auto &[button, screen] : {std::pair{"searchButton", "searchScreen"},
+                                         std::pair{"downloadsButton", "placeholderScreen"}}) {
         app.click(QString::fromLatin1(button));
-        ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
+        ASSERT_TRUE(app.waitForScreen(QString::fromLatin1(screen)));
         EXPECT_EQ(app.depth(), 2);
-        EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))), QString::fromLatin1(title));
+        if (QLatin1String(button) == QLatin1String("downloadsButton"))
+            EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))),
+                      QStringLiteral("Downloads"));
         app.pressKey(Qt::Key_Left, Qt::AltModifier);
         ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
         EXPECT_EQ(app.depth(), 1);

@@ -60,7 +60,7 @@ TEST_F(StartTest, TheSplashFadesInTheLogoAndTheWelcome)
 
 TEST_F(StartTest, ARememberedSessionOpensTheHomeShell)
 {
-    AuthStorage::writeSession(true, QJsonObject{{"username", "ana"}});
+    AuthStorage::writeSession(true, {{"username", "ana"}});
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
     EXPECT_EQ(app.depth(), 1);

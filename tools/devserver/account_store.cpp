@@ -91,6 +91,34 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return difference == 0;
 }
 
+// What a user record keeps of a password: a digest with a fresh random salt.
+nlohmann::json storedPassword(const std::string &password, int iterations)
+{
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
+                                          salt.size() / 4);
+    const QByteArray hash = digest(password, salt, iterations);
+    return {{"algorithm", "pbkdf2-sha256"},
+            {"iterations", iterations},
+            {"salt", salt.toBase64().toStdString()},
+            {"digest", hash.toBase64().toStdString()}};
+}
+
+// A user record with the next free id after those in `users`.
+nlohmann::json newRecord(const nlohmann::json &users, const std::string &username,
+                         const std::string &email, const std::string &firstName,
+                         const std::string &lastName, nlohmann::json passwordHash)
+{
+    std::int64_t nextId = 1;
+    for (const auto &user : users)
+        nextId = std::max(nextId, user.value("id", std::int64_t{0}) + 1);
+    return {
+        {"id", nextId},          {"username", username},
+        {"email", email},        {"first_name", firstName},
+        {"last_name", lastName}, {"password_hash", std::move(passwordHash)},
+    };
+}
+
 nlohmann::json publicUser(const nlohmann::json &record)
 {
     return {{"id", record.value("id", 0)},
@@ -186,30 +214,13 @@ nlohmann::json AccountStore::registerUser(const nlohmann::json &request)
             return failure(*message);
     }
 
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
-                                          salt.size() / 4);
-    const QByteArray hash = digest(password, salt, kIterations);
+    const nlohmann::json passwordHash = storedPassword(password, kIterations);
 
     std::lock_guard lock(m_mutex);
     nlohmann::json users = load();
     if (const auto message = duplicate(users))
         return failure(*message);
-    std::int64_t nextId = 1;
-    for (const auto &user : users)
-        nextId = std::max(nextId, user.value("id", std::int64_t{0}) + 1);
-    nlohmann::json record = {
-        {"id", nextId},
-        {"username", username},
-        {"email", email},
-        {"first_name", firstName},
-        {"last_name", lastName},
-        {"password_hash",
-         {{"algorithm", "pbkdf2-sha256"},
-          {"iterations", kIterations},
-          {"salt", salt.toBase64().toStdString()},
-          {"digest", hash.toBase64().toStdString()}}},
-    };
+    nlohmann::json record = newRecord(users, username, email, firstName, lastName, passwordHash);
     nlohmann::json user = publicUser(record);
     users.push_back(std::move(record));
     save(users);
@@ -257,6 +268,24 @@ nlohmann::json AccountStore::login(const nlohmann::json &request)
         !sameBytes(digest(password, salt, iterations), expected))
         return wrong;
     return {{"success", true}, {"message", "Login successful."}, {"user", publicUser(record)}};
+}
+
+bool AccountStore::addFirstUser(const std::string &username, const std::string &password)
+{
+    if (!validUsername(username))
+        throw std::invalid_argument("not a valid user name: " + username);
+    if (password.empty() || password.size() > kMaxPasswordBytes)
+        throw std::invalid_argument("the password must be 1 to 1024 bytes");
+    const nlohmann::json passwordHash = storedPassword(password, kIterations);
+
+    std::lock_guard lock(m_mutex);
+    nlohmann::json users = load();
+    if (!users.empty())
+        return false;
+    users.push_back(
+        newRecord(users, username, username + "@kivelo.localhost", username, "", passwordHash));
+    save(users);
+    return true;
 }
 
 } // namespace kivelo::devserver

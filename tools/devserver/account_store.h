@@ -24,6 +24,14 @@ public:
     /// "identity" matches a user name or an e-mail address, ignoring letter case.
     nlohmann::json login(const nlohmann::json &request);
 
+    /// Adds the account `username` (e-mail "<username>@kivelo.localhost") when
+    /// the store holds no users yet, so a fresh server has someone to sign in
+    /// as; returns whether it did. The password is kept like every other, as a
+    /// salted digest, but sign-up's minimum length does not apply: whoever
+    /// starts the server picks it. Throws std::invalid_argument for a user
+    /// name sign-up would refuse or an empty password.
+    bool addFirstUser(const std::string &username, const std::string &password);
+
     /// Iterations of PBKDF2 for new users; stored with each user, so it can be
     /// raised later without locking anyone out.
     static constexpr int kIterations = 20000;

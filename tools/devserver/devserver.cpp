@@ -7,6 +7,7 @@
 #include "show_data.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <charconv>
@@ -819,6 +820,13 @@ int DevServer::start(const std::string &host, int port)
     server.new_task_queue = [] { return new httplib::ThreadPool(48); };
     server.set_keep_alive_timeout(2);
     server.set_payload_max_length(512u * 1024 * 1024);
+    // httplib's default also sets SO_REUSEPORT, with which a second devserver
+    // binds the same port and silently shares its requests. SO_REUSEADDR alone
+    // still allows a quick restart while old connections wait out TIME_WAIT.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     const auto handler = [this](const httplib::Request &req, httplib::Response &res) {
         d->handle(req, res);
     };
@@ -835,7 +843,8 @@ int DevServer::start(const std::string &host, int port)
         bound = port;
     if (bound <= 0) {
         d->server.reset();
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) +
+                                 " (is another program using the port?)");
     }
     d->port = bound;
     d->thread = std::thread([&server] { server.listen_after_bind(); });
@@ -858,6 +867,17 @@ void DevServer::stop()
 int DevServer::port() const
 {
     return d->port;
+}
+
+bool DevServer::addFirstUser(const std::string &username, const std::string &password)
+{
+    return d->accounts.addFirstUser(username, password);
+}
+
+bool DevServer::acceptsSignIn(const std::string &identity, const std::string &password)
+{
+    return d->accounts.login({{"identity", identity}, {"password", password}})
+        .value("success", false);
 }
 
 void DevServer::setVersionAnswer(const std::string &version)

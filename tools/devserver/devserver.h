@@ -1,5 +1,7 @@
 #pragma once
 
+#include "build_config.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -50,8 +52,8 @@ public:
         std::string mediaDir;
         /// 0: the hand-made sample catalogue; N: a generated catalogue of N titles.
         int titles = 0;
-        std::string versionAnswer; ///< the account server's "version"
-        std::string tmdbKey = "0123456789abcdef0123456789abcdef"; ///< the only key accepted
+        std::string versionAnswer;                       ///< the account server's "version"
+        std::string tmdbKey = KIVELO_DEVSERVER_TMDB_KEY; ///< the only key accepted
     };
 
     explicit DevServer(Options options);
@@ -65,6 +67,12 @@ public:
     /// Stops serving; waits for the requests in progress. Harmless when repeated.
     void stop();
     int port() const;
+
+    /// Adds an account when the server has no users yet (see
+    /// AccountStore::addFirstUser); returns whether it did.
+    bool addFirstUser(const std::string &username, const std::string &password);
+    /// Whether signing in with these would succeed.
+    bool acceptsSignIn(const std::string &identity, const std::string &password);
 
     void setVersionAnswer(const std::string &version);
     /// Replaces the whole catalogue document (any JSON value, shaped or not).

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <stdexcept>
 #include <thread>
 
 int main(int argc, char **argv)
@@ -54,8 +55,13 @@ int main(int argc, char **argv)
         QStringLiteral("version-answer"),
         QStringLiteral("The newest version the account server announces."), QStringLiteral("TEXT"),
         QStringLiteral(KIVELO_VERSION "+" KIVELO_BUILD_NUMBER));
-    parser.addOptions(
-        {portOption, hostOption, dataOption, mediaOption, titlesOption, versionOption});
+    const QCommandLineOption demoUserOption(
+        QStringLiteral("demo-user"),
+        QStringLiteral("Makes this account when the data folder has no users yet, so there is "
+                       "someone to sign in as."),
+        QStringLiteral("NAME:PASSWORD"));
+    parser.addOptions({portOption, hostOption, dataOption, mediaOption, titlesOption, versionOption,
+                       demoUserOption});
     parser.process(app);
 
     bool portOk = false;
@@ -75,8 +81,43 @@ int main(int argc, char **argv)
     options.titles = titles;
     options.versionAnswer = parser.value(versionOption).toStdString();
 
+    // The name ends at the first colon; the password may hold more of them.
+    std::string demoName;
+    std::string demoPassword;
+    if (parser.isSet(demoUserOption)) {
+        const QString demo = parser.value(demoUserOption);
+        const qsizetype colon = demo.indexOf(QLatin1Char(':'));
+        if (colon <= 0 || colon == demo.size() - 1) {
+            std::fprintf(stderr, "kivelo-devserver: --demo-user takes NAME:PASSWORD\n");
+            return 2;
+        }
+        demoName = demo.left(colon).toStdString();
+        demoPassword = demo.mid(colon + 1).toStdString();
+    }
+
     const std::string host = parser.value(hostOption).toStdString();
+    const std::string usersFile = options.dataDir + "/users.json";
     kivelo::devserver::DevServer server(std::move(options));
+    // Made before the server listens, so the first request already finds it.
+    if (!demoName.empty()) {
+        try {
+            server.addFirstUser(demoName, demoPassword);
+        } catch (const std::invalid_argument &error) {
+            std::fprintf(stderr, "kivelo-devserver: --demo-user: %s\n", error.what());
+            return 2;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "kivelo-devserver: %s\n", error.what());
+            return 1;
+        }
+        if (server.acceptsSignIn(demoName, demoPassword)) {
+            std::printf("kivelo-devserver: demo account: sign in as \"%s\" with the password "
+                        "\"%s\"\n",
+                        demoName.c_str(), demoPassword.c_str());
+        } else {
+            std::printf("kivelo-devserver: no demo account made: %s already holds users\n",
+                        usersFile.c_str());
+        }
+    }
     int bound = 0;
     try {
         bound = server.start(host, port);

@@ -6,6 +6,7 @@
 #include "screens/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
+#include "services/http_client.h"
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 
@@ -262,6 +263,21 @@ TEST_F(AccountTest, ASecondPressWhileBusySendsNothing)
     ASSERT_TRUE(app->waitForScreen(QStringLiteral("homeScreen")));
     QTest::qWait(300);
     EXPECT_EQ(world().server->requestCount("/account/ombrine/api/login.php") - before, 1);
+}
+
+TEST_F(AccountTest, AStalledServerEndsInTheFallBackNoticeAndAUsableButton)
+{
+    // The server takes the request and then says nothing: the request gives
+    // up after the stall limit and the form is usable again.
+    const auto previous = setHttpStallTimeout(std::chrono::milliseconds(700));
+    world().server->setFault("/account/ombrine/api/login.php", devserver::Fault::slow(5000));
+    auto app = startAtLogin();
+    EXPECT_EQ(noticeAfter([&] { signIn(*app, kUser, kPassword); }),
+              QStringLiteral("Login failed. Please try again."));
+    EXPECT_TRUE(app->need(QStringLiteral("loginButton"))->isEnabled()) << "busy flag cleared";
+    EXPECT_EQ(app->currentScreenName(), QStringLiteral("loginScreen"));
+    world().server->clearFaults();
+    setHttpStallTimeout(previous);
 }
 
 // Answers the account server could give, and the notice each leads to.

@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kivelo
+
+// A list of titles under a heading (a genre), as a grid of posters that the
+// search field in the title bar narrows by name. Inputs: `title` and `movies`.
+Page {
+    id: page
+    objectName: "categoryScreen"
+    property MovieListHandle movies
+    Accessible.name: title
+    background: Rectangle { color: AppTheme.screenBackground }
+
+    CategoryScreenController {
+        id: controller
+        objectName: "categoryController"
+        movies: page.movies
+    }
+
+    header: Rectangle {
+        implicitHeight: 68
+        color: AppTheme.screenBackground
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 24
+            spacing: 12
+            KIconButton {
+                objectName: "backButton"
+                iconName: "arrow_back"
+                tip: "Back"
+                onClicked: Navigator.pop()
+            }
+            KSearchField {
+                id: field
+                objectName: "categorySearchField"
+                Layout.fillWidth: true
+                dense: true
+                hint: "Search in " + page.title
+                showClear: !controller.queryBlank
+                onTextChanged: controller.query = text
+            }
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: AppTheme.divider
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "categoryGrid"
+        readonly property real spacing: AppTheme.browseGridSpacing
+        // The content's own width; the grid reaches one spacing further so
+        // that every cell holds its tile and the gap after it.
+        readonly property real available: width - spacing
+        readonly property int columns: BrowseGrid.columnCount(
+            available, BrowseGrid.categoryTileMaxWidth(available), spacing)
+        readonly property real tileWidth: BrowseGrid.tileWidth(available, columns, spacing)
+
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20 - spacing
+        topMargin: 18
+        bottomMargin: 18
+        clip: true
+        cellWidth: width / columns
+        cellHeight: tileWidth / 0.68 + spacing
+        boundsBehavior: Flickable.StopAtBounds
+        model: controller.tiles
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: AbstractButton {
+            id: tile
+            required property int index
+            required property string name
+            required property string year
+            required property string posterUrl
+            required property string posterTag
+            required property bool recentlyAdded
+
+            width: grid.tileWidth
+            height: grid.cellHeight - grid.spacing
+            hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: name
+            onClicked: controller.openTile(index)
+
+            // Fades in while growing to its size, later tiles more slowly.
+            opacity: 0
+            scale: 0.97
+            ParallelAnimation {
+                id: entry
+                readonly property int duration: 180 + 12 * tile.index
+                NumberAnimation { target: tile; property: "opacity"; to: 1; duration: entry.duration }
+                NumberAnimation { target: tile; property: "scale"; to: 1; duration: entry.duration }
+            }
+            Component.onCompleted: entry.start()
+
+            contentItem: ColumnLayout {
+                spacing: 6
+                RoundedClip {
+                    objectName: tile.posterTag
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    radius: AppTheme.posterTileRadius
+                    ArtworkImage {
+                        objectName: "categoryPoster"
+                        anchors.fill: parent
+                        source: tile.posterUrl
+                    }
+                    RecentlyAddedBadge {
+                        objectName: "categoryRibbon"
+                        visible: tile.recentlyAdded
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        color: tile.down ? AppTheme.pressedOverlay
+                                         : tile.hovered ? AppTheme.hoverOverlay : "transparent"
+                        border.width: tile.visualFocus ? 2 : 0
+                        border.color: AppTheme.onSurface
+                        radius: AppTheme.posterTileRadius
+                    }
+                }
+                KLabel {
+                    objectName: "categoryTileName"
+                    Layout.fillWidth: true
+                    text: tile.name
+                    color: AppTheme.onSurface
+                    font: AppTheme.posterTileNameFont
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                KLabel {
+                    objectName: "categoryTileYear"
+                    Layout.fillWidth: true
+                    text: tile.year
+                    color: AppTheme.mutedText
+                    font: AppTheme.bodySmall
+                    elide: Text.ElideRight
+                }
+            }
+            background: null
+        }
+    }
+}

@@ -1,0 +1,234 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kivelo
+
+// Ten titles drawn at random from the whole catalogue; "Refresh" draws ten
+// others. The draw is seeded, so the same catalogue shows the same ten until
+// "Refresh" is pressed.
+Item {
+    id: page
+    required property SharedMovieRepository repository
+    property bool shown: false
+
+    // Cards are at most this wide and exactly this high; the grid fits as
+    // many columns as that width allows and widens the cards to fill a row.
+    readonly property int cardMaxWidth: 280
+    readonly property int cardHeight: 330
+    readonly property int cardSpacing: 16
+    readonly property int sideMargin: 24
+
+    RandomScreenController {
+        id: controller
+        objectName: "randomController"
+        repository: page.repository
+        shown: page.shown
+    }
+
+    KSpinner {
+        anchors.centerIn: parent
+        visible: controller.loading
+    }
+
+    KLabel {
+        objectName: "randomMessage"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 2 * page.sideMargin)
+        visible: controller.errorText !== ""
+        text: controller.errorText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: AppTheme.onSurface
+        font: AppTheme.bodyLarge
+    }
+
+    // One title of the draw: poster on top, name, kind and facts below.
+    component RandomCard: AbstractButton {
+        id: card
+        required property int index
+        required property string name
+        required property string posterUrl
+        required property string kind
+        required property string facts
+        required property bool recentlyAdded
+
+        objectName: "randomCard"
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        padding: 0
+        Accessible.role: Accessible.Button
+        Accessible.name: name
+        onClicked: controller.open(index)
+
+        scale: hovered ? 1.03 : 1.0
+        Behavior on scale {
+            NumberAnimation { duration: 180 }
+        }
+
+        background: Rectangle {
+            radius: AppTheme.randomCardRadius
+            color: AppTheme.surface
+            border.width: card.visualFocus ? 2 : 0
+            border.color: AppTheme.onSurface
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 0
+
+            RibbonPoster {
+                objectName: "randomPoster"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                source: card.posterUrl
+                radius: AppTheme.randomCardRadius
+                squareBottom: true
+                ribbonShown: card.recentlyAdded
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.margins: 12
+                spacing: 4
+
+                KLabel {
+                    objectName: "randomCardName"
+                    Layout.fillWidth: true
+                    text: card.name
+                    color: AppTheme.onBackground
+                    font: AppTheme.randomCardTitleFont
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
+                }
+                KLabel {
+                    objectName: "randomCardKind"
+                    Layout.fillWidth: true
+                    text: card.kind
+                    color: AppTheme.primary
+                    font: AppTheme.randomCardKindFont
+                    Accessible.ignored: true
+                }
+                KLabel {
+                    objectName: "randomCardFacts"
+                    Layout.fillWidth: true
+                    text: card.facts
+                    color: AppTheme.onBackgroundSoft
+                    font: AppTheme.bodySmall
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+
+    GridView {
+        id: grid
+        objectName: "randomGrid"
+        anchors.fill: parent
+        anchors.leftMargin: page.sideMargin
+        // Each cell carries the spacing on its right; the last one's falls
+        // into the margin.
+        anchors.rightMargin: page.sideMargin - page.cardSpacing
+        visible: controller.ready
+        clip: true
+        // The page can always be dragged, even when everything fits.
+        flickableDirection: Flickable.VerticalFlick
+        bottomMargin: page.sideMargin
+        model: controller.picks
+
+        readonly property real usableWidth: width - page.cardSpacing
+        // Enough columns that no card grows past its largest width.
+        readonly property int columns:
+            Math.max(1, Math.ceil(width / (page.cardMaxWidth + page.cardSpacing)))
+        cellWidth: width / columns
+        cellHeight: page.cardHeight + page.cardSpacing
+
+        ScrollBar.vertical: ScrollBar {}
+
+        header: Item {
+            width: grid.usableWidth
+            implicitHeight: headerRow.implicitHeight + 24 + 20
+
+            RowLayout {
+                id: headerRow
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.topMargin: 24
+                spacing: 16
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    KLabel {
+                        objectName: "randomTitle"
+                        Layout.fillWidth: true
+                        text: "Random"
+                        color: AppTheme.onSurface
+                        font: AppTheme.pageHeaderFont
+                    }
+                    KLabel {
+                        objectName: "randomSubtitle"
+                        Layout.fillWidth: true
+                        text: "A fresh mix of 10 random movies and TV shows every time you refresh."
+                        color: AppTheme.mutedText
+                        font: AppTheme.bodyMedium
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                KButton {
+                    id: refreshButton
+                    objectName: "refreshButton"
+                    Layout.alignment: Qt.AlignVCenter
+                    text: "Refresh"
+                    onClicked: controller._refreshSelection()
+                    contentItem: RowLayout {
+                        spacing: 8
+                        VectorIcon {
+                            Layout.preferredWidth: 18
+                            Layout.preferredHeight: 18
+                            name: "refresh"
+                            color: refreshButton.foreground
+                        }
+                        KLabel {
+                            text: refreshButton.text
+                            font: refreshButton.font
+                            color: refreshButton.foreground
+                            Accessible.ignored: true
+                        }
+                    }
+                }
+            }
+        }
+
+        delegate: Item {
+            id: cell
+            required property int index
+            required property string name
+            required property string posterUrl
+            required property string kind
+            required property string facts
+            required property bool recentlyAdded
+
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            RandomCard {
+                x: 0
+                y: 0
+                width: cell.width - page.cardSpacing
+                height: page.cardHeight
+                index: cell.index
+                name: cell.name
+                posterUrl: cell.posterUrl
+                kind: cell.kind
+                facts: cell.facts
+                recentlyAdded: cell.recentlyAdded
+            }
+        }
+    }
+}

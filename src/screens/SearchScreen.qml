@@ -1,0 +1,231 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kivelo
+
+// Finds titles by name in the list handed over (`movies`) as the user types,
+// and keeps the recent searches: Enter or a recent chip confirms a search.
+Page {
+    id: page
+    objectName: "searchScreen"
+    title: "Search"
+    property MovieListHandle movies
+    Accessible.name: title
+    background: Rectangle { color: AppTheme.screenBackground }
+
+    SearchScreenController {
+        id: controller
+        objectName: "searchController"
+        movies: page.movies
+    }
+
+    Component.onCompleted: {
+        controller.start()
+        field.forceActiveFocus()
+    }
+    // Back on top after a title's page closed: typing goes on where it was.
+    StackView.onActivated: field.forceActiveFocus()
+
+    header: Rectangle {
+        implicitHeight: 68
+        color: AppTheme.screenBackground
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 24
+            spacing: 12
+            KIconButton {
+                objectName: "backButton"
+                iconName: "arrow_back"
+                tip: "Back"
+                onClicked: Navigator.pop()
+            }
+            KSearchField {
+                id: field
+                objectName: "searchField"
+                Layout.fillWidth: true
+                dense: true
+                hint: "Search movies or shows"
+                showClear: !controller.queryBlank
+                onTextChanged: controller.setQuery(text)
+                onAccepted: controller.runSearch(text)
+            }
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: AppTheme.divider
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: 14
+        spacing: 12
+
+        // Recent searches: no space at all while there is none to show.
+        ColumnLayout {
+            objectName: "recentSearches"
+            visible: controller.recentSearches.length > 0
+            Layout.fillWidth: true
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                KLabel {
+                    objectName: "recentHeading"
+                    Layout.fillWidth: true
+                    text: "Recent searches"
+                    color: AppTheme.onSurface
+                    font: AppTheme.titleSmall
+                }
+                KTextButton {
+                    objectName: "clearRecentButton"
+                    text: "Clear"
+                    onClicked: controller.clearRecentSearches()
+                }
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: controller.recentSearches
+                    KChip {
+                        required property string modelData
+                        objectName: "recentChip"
+                        text: modelData
+                        onClicked: {
+                            field.text = modelData
+                            field.cursorPosition = field.length
+                            field.forceActiveFocus()
+                            controller.runSearch(modelData)
+                        }
+                    }
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            KLabel {
+                objectName: "searchMessage"
+                anchors.centerIn: parent
+                visible: text !== ""
+                text: controller.message
+                color: AppTheme.mutedText
+                font: AppTheme.bodyLarge
+            }
+
+            ListView {
+                id: list
+                objectName: "searchResults"
+                anchors.fill: parent
+                visible: controller.message === ""
+                clip: true
+                spacing: 10
+                bottomMargin: 18
+                boundsBehavior: Flickable.StopAtBounds
+                model: controller.results
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: AbstractButton {
+                    id: tile
+                    required property int index
+                    required property string name
+                    required property string facts
+                    required property string posterUrl
+                    required property bool recentlyAdded
+
+                    width: ListView.view.width - 12
+                    height: 92
+                    hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.role: Accessible.Button
+                    Accessible.name: name
+                    onClicked: controller.openResult(index)
+
+                    // Fades in while rising 12 units into place, later tiles
+                    // more slowly.
+                    opacity: 0
+                    transform: Translate { id: rise; y: 12 }
+                    ParallelAnimation {
+                        id: entry
+                        readonly property int duration: 240 + 30 * tile.index
+                        NumberAnimation { target: tile; property: "opacity"; to: 1; duration: entry.duration }
+                        NumberAnimation { target: rise; property: "y"; to: 0; duration: entry.duration }
+                    }
+                    Component.onCompleted: entry.start()
+
+                    background: Rectangle {
+                        radius: AppTheme.resultTileRadius
+                        color: tile.down ? AppTheme.pressedShade(AppTheme.surface)
+                                         : tile.hovered ? AppTheme.hoverShade(AppTheme.surface)
+                                                        : AppTheme.surface
+                        border.width: tile.visualFocus ? 2 : 0
+                        border.color: AppTheme.onSurface
+                    }
+
+                    contentItem: RowLayout {
+                        spacing: 14
+                        Item {
+                            Layout.leftMargin: 10
+                            Layout.preferredWidth: 56
+                            Layout.preferredHeight: 72
+                            RoundedClip {
+                                anchors.fill: parent
+                                radius: 8
+                                ArtworkImage {
+                                    objectName: "resultPoster"
+                                    anchors.fill: parent
+                                    source: tile.posterUrl
+                                }
+                                RecentlyAddedBadge {
+                                    objectName: "resultRibbon"
+                                    visible: tile.recentlyAdded
+                                    anchors.left: parent.left
+                                    anchors.right: parent.right
+                                    anchors.bottom: parent.bottom
+                                }
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            KLabel {
+                                objectName: "resultName"
+                                Layout.fillWidth: true
+                                text: tile.name
+                                color: AppTheme.onSurface
+                                font: AppTheme.titleMedium
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                            }
+                            KLabel {
+                                objectName: "resultFacts"
+                                Layout.fillWidth: true
+                                text: tile.facts
+                                color: AppTheme.mutedText
+                                font: AppTheme.bodySmall
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                            }
+                        }
+                        VectorIcon {
+                            Layout.rightMargin: 12
+                            Layout.preferredWidth: 22
+                            Layout.preferredHeight: 22
+                            name: "chevron_right"
+                            color: AppTheme.resultChevron
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

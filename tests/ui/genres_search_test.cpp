@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kivelo;
@@ -43,24 +44,51 @@ QQuickItem *findNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-/// The first visible item below `root` that assistive technology knows as
-/// `name`. Delegates a view let go of are deleted first: outside the main
-/// event loop they would linger, visible, on top of the live ones.
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+/// The first visible item below `view` (a list or grid) that assistive
+/// technology knows as `name`. The view is laid out first, as its next frame
+/// would: until then it still shows the delegates of rows the model removed.
+QQuickItem *itemNamed(QQuickItem *view, const QString &name)
 {
+    QMetaObject::invokeMethod(view, "forceLayout");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return findNamed(root, name);
+    return findNamed(view, name);
 }
 
 /// The delegates a view has made (those in its content item).
 int delegatesMade(QQuickItem *view)
 {
+    QMetaObject::invokeMethod(view, "forceLayout");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto *content = view->property("contentItem").value<QQuickItem *>();
     int made = 0;
     for (QQuickItem *child : content->childItems())
         made += child->objectName().isEmpty() && !accessibleName(child).isEmpty() ? 1 : 0;
     return made;
+}
+
+void collectNamed(QQuickItem *root, const QString &objectName, QList<QQuickItem *> &out)
+{
+    if (!root || !root->isVisible())
+        return;
+    if (root->objectName() == objectName)
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        collectNamed(child, objectName, out);
+}
+
+/// Waits until every visible picture called `objectName` below `view` has
+/// loaded or failed (for screenshots that show them).
+bool artworkSettled(QQuickItem *view, const QString &objectName)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QList<QQuickItem *> pictures;
+            collectNamed(view, objectName, pictures);
+            return std::none_of(pictures.cbegin(), pictures.cend(), [](QQuickItem *p) {
+                return p->property("status").toInt() == 2; // Image.Loading
+            });
+        },
+        10000);
 }
 
 QString text(QQuickItem *item)
@@ -140,6 +168,7 @@ TEST_F(BrowseScreensTest, GenreTilesNarrowAndOpenTheirCategory)
     ASSERT_GT(all.size(), 10);
     EXPECT_EQ(all.constFirst(), QStringLiteral("Adult")) << "the sample has adult titles";
     EXPECT_NE(itemNamed(grid, QStringLiteral("Adult")), nullptr);
+    EXPECT_TRUE(artworkSettled(grid, QStringLiteral("genrePreview")));
     saveShot(app.window(), QStringLiteral("genres-1280x800"));
 
     // The genre search keeps the tiles whose name holds the text, any case.
@@ -187,7 +216,12 @@ TEST_F(BrowseScreensTest, GenreTilesNarrowAndOpenTheirCategory)
     ASSERT_NE(first, nullptr);
     // The first tiles have faded in.
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->opacity() == 1.0; }, 3000));
+    EXPECT_TRUE(artworkSettled(categoryGrid, QStringLiteral("categoryPoster")));
     saveShot(app.window(), QStringLiteral("category-1280x800"));
+    app.resize(800, 600);
+    EXPECT_TRUE(artworkSettled(categoryGrid, QStringLiteral("categoryPoster")));
+    saveShot(app.window(), QStringLiteral("category-800x600"));
+    app.resize(1280, 800);
 
     // The category search narrows by title name only, any case.
     app.type(QStringLiteral("categorySearchField"), QStringLiteral("DARK"));
@@ -215,8 +249,6 @@ TEST_F(BrowseScreensTest, GenreTilesNarrowAndOpenTheirCategory)
     app.type(QStringLiteral("categorySearchField"), QStringLiteral("dark"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (dark = itemNamed(categoryGrid, QStringLiteral("Dark"))) != nullptr; }, 3000));
-    for (QQuickItem *c : categoryGrid->property("contentItem").value<QQuickItem *>()->childItems())
-        qDebug() << "DBG" << c << accessibleName(c) << c->property("index") << c->isVisible() << c->position() << c->opacity() << c->parentItem();
     app.click(dark);
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
     EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))), QStringLiteral("Dark"));
@@ -249,6 +281,7 @@ TEST_F(BrowseScreensTest, GenresAtASmallWindowUseWiderTiles)
     const qreal available = grid->width() - grid->property("spacing").toReal();
     EXPECT_LT(available, 900);
     EXPECT_LE(grid->property("tileWidth").toReal(), 220 + 1e-6);
+    EXPECT_TRUE(artworkSettled(grid, QStringLiteral("genrePreview")));
     saveShot(app.window(), QStringLiteral("genres-800x600"));
     app.resize(680, 560);
     EXPECT_GT(grid->property("tileWidth").toReal(), 220) << "under 700 the tiles get wider";

@@ -82,7 +82,9 @@ QList<QQuickItem *> cardsOf(QQuickItem *row)
     QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
     const auto children = content ? content->childItems() : QList<QQuickItem *>();
     for (QQuickItem *child : children) {
-        if (QString::fromLatin1(child->metaObject()->className()).startsWith("MovieCard"))
+        // Cards the row let go of are hidden until they are deleted.
+        if (child->isVisible() &&
+            QString::fromLatin1(child->metaObject()->className()).startsWith("MovieCard"))
             cards << child;
     }
     std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
@@ -270,7 +272,7 @@ TEST_F(MediaHubTest, ContinueWatchingFollowsTheHistoryWhenShownAnew)
         },
         10000));
     EXPECT_EQ(hub->continueWatching()->movieAt(1).keyId, show->keyId);
-    QTRY_VERIFY_WITH_TIMEOUT(sectionNamed(page, "Continue Watching") != nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sectionNamed(page, "Continue Watching"); }, 5000));
     const QList<QQuickItem *> cards = cardsOf(sectionNamed(page, "Continue Watching"));
     ASSERT_GE(cards.size(), 2);
     EXPECT_EQ(accessibleName(cards.at(0)), movie->name);
@@ -279,7 +281,8 @@ TEST_F(MediaHubTest, ContinueWatchingFollowsTheHistoryWhenShownAnew)
 
     // The movies page lists only the movie.
     ASSERT_TRUE(openPage(app, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(hub->continueWatching()->rowCount() > 0, 5000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return hub->continueWatching()->rowCount() > 0; }, 5000));
     for (int i = 0; i < hub->continueWatching()->rowCount(); ++i)
         EXPECT_FALSE(hub->continueWatching()->movieAt(i).isTv);
     EXPECT_EQ(hub->continueWatching()->movieAt(0).keyId, movie->keyId);
@@ -368,11 +371,13 @@ TEST_F(MediaHubTest, HoverEnlargesACardAndShowsThePlayMark)
 
     const QPoint centre = card->mapToScene({card->width() / 2, card->height() / 2}).toPoint();
     QTest::mouseMove(app.window(), centre);
-    QTRY_COMPARE_WITH_TIMEOUT(card->scale(), 1.08, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(card->scale(), 1.08); }, 2000))
+        << card->scale();
     EXPECT_NE(findVisibleItem(card, QStringLiteral("_HoverPlayButton")), nullptr);
     saveShot(app.window(), QStringLiteral("media_hub_hover"));
     QTest::mouseMove(app.window(), QPoint(centre.x(), 5));
-    QTRY_COMPARE_WITH_TIMEOUT(card->scale(), 1.0, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(card->scale(), 1.0); }, 2000))
+        << card->scale();
     EXPECT_EQ(findVisibleItem(card, QStringLiteral("_HoverPlayButton")), nullptr);
 
     // The ribbon exactly on the recently added titles.
@@ -416,7 +421,9 @@ protected:
         hub.classBegin();
         hub.componentComplete();
         hub.setShown(true);
-        EXPECT_TRUE(settled.wait(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settled.count() > 0; }, 10000))
+            << mediaHubModeText(mode).toStdString() << " loading " << hub.loading()
+            << " message " << hub.message().toStdString();
     }
 
     QTemporaryDir dir;
@@ -506,7 +513,7 @@ TEST_F(MediaHubControllerTest, RowsStayWhileANewAnswerIsOnItsWay)
     hub.setShown(false);
     hub.setShown(true);
     EXPECT_TRUE(hub.hasSections());
-    ASSERT_TRUE(settled.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled.count() > 0; }, 10000));
     EXPECT_EQ(loadingStates.size(), 2);
     EXPECT_TRUE(hub.hasSections());
 
@@ -553,18 +560,26 @@ TEST(MediaHubRow, ARowOf100000CardsMakesOnlyTheCardsInView)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QQuickItem *section = window->contentItem()->childItems().value(0);
     ASSERT_NE(section, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!cardsOf(section).isEmpty(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cardsOf(section).isEmpty(); }, 3000));
 
-    // About eight cards fit 1280 units; a few more are kept ready at the edges.
+    // About eight cards fit 1280 units; a few more are kept ready at the edges
+    // (and the row's current card, the first, stays made).
     auto made = [&] { return int(cardsOf(section).size()); };
     EXPECT_LE(made(), 16) << "cards made: " << made();
     EXPECT_EQ(accessibleName(cardsOf(section).first()), "title 0");
 
     QQuickItem *list = findVisibleItem(section, QStringLiteral("sectionCards"));
     ASSERT_NE(list, nullptr);
-    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 50'000),
-                              Q_ARG(int, 1 /* ListView.Beginning */));
-    QTRY_VERIFY_WITH_TIMEOUT(accessibleName(cardsOf(section).value(0)).startsWith("title 49"),
-                             3000);
+    // Half way along: the cards there are made, those left behind released.
+    const qreal step = 164 + list->property("spacing").toReal();
+    list->setProperty("contentX", list->property("originX").toReal() + 50'000 * step);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto cards = cardsOf(section);
+            return std::any_of(cards.begin(), cards.end(), [](QQuickItem *card) {
+                return accessibleName(card) == "title 50000";
+            });
+        },
+        3000));
     EXPECT_LE(made(), 16) << "cards made: " << made();
 }

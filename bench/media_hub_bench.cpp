@@ -115,7 +115,7 @@ static void BM_HubApplyNewAnswer(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_HubApplyNewAnswer)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubApplyNewAnswer)->DenseRange(0, 2)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // User-interface thread, shown anew with the same catalogue: rows compared,
 // none replaced, so the views keep their cards and places.
@@ -128,12 +128,17 @@ static void BM_HubApplySameAnswer(benchmark::State &state)
     page.apply(movies, sections);
     for (auto _ : state) {
         state.PauseTiming();
+        // Equal rows in lists of their own, as the worker hands them back.
         HubSections copy = sections;
+        copy.featured.detach();
+        copy.continueWatching.detach();
+        for (TitleRows &rows : copy.rows)
+            rows.detach();
         state.ResumeTiming();
         page.apply(movies, std::move(copy));
     }
 }
-BENCHMARK(BM_HubApplySameAnswer)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubApplySameAnswer)->DenseRange(0, 2)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -85,8 +85,9 @@ QVariant HubRowModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> HubRowModel::roleNames() const
 {
     return {
-        {NameRole, "name"},           {KeyIdRole, "keyId"}, {BannerUrlRole, "bannerUrl"},
-        {RecentlyAddedRole, "recentlyAdded"}, {RankRole, "rank"},   {UpperNameRole, "upperName"},
+        {NameRole, "name"},           {KeyIdRole, "keyId"},
+        {BannerUrlRole, "bannerUrl"}, {RecentlyAddedRole, "recentlyAdded"},
+        {RankRole, "rank"},           {UpperNameRole, "upperName"},
         {FactsRole, "facts"},         {MovieRole, "movie"},
     };
 }

@@ -61,6 +61,33 @@ QStringList lowered(const QStringList &words)
     return out;
 }
 
+/// The titles of `list` whose lower-cased text (`lowerText(row)`) contains
+/// one of `words`, or with `exact` equals one of them.
+template <typename LowerText>
+TitleRows matching(const TitleRows &list, const QStringList &words, bool exact, LowerText lowerText)
+{
+    const QStringList wanted = lowered(words);
+    TitleRows rows;
+    for (int row : list) {
+        const QString &text = lowerText(row);
+        if (std::any_of(wanted.begin(), wanted.end(),
+                        [&](const QString &w) { return exact ? text == w : text.contains(w); }))
+            rows << row;
+    }
+    return rows;
+}
+
+/// `text(title)` lower-cased for every title of `list`, by catalogue row;
+/// read once for all the rows that match against it.
+template <typename Text>
+QList<QString> lowerCased(const QList<Movie> &catalogue, const TitleRows &list, Text text)
+{
+    QList<QString> out(catalogue.size());
+    for (int row : list)
+        out[row] = text(catalogue.at(row)).toLower();
+    return out;
+}
+
 } // namespace
 
 const QList<MediaHubScreen::Section> &MediaHubScreen::sectionTable()
@@ -89,10 +116,14 @@ const QList<MediaHubScreen::Section> &MediaHubScreen::sectionTable()
 const QStringList &MediaHubScreen::featuredNames()
 {
     static const QStringList names{
-        QStringLiteral("stranger things"), QStringLiteral("mirzapur"),
-        QStringLiteral("money heist"),     QStringLiteral("game of thrones"),
-        QStringLiteral("dark"),            QStringLiteral("peaky blinders"),
-        QStringLiteral("the witcher"),     QStringLiteral("thor"),
+        QStringLiteral("stranger things"),
+        QStringLiteral("mirzapur"),
+        QStringLiteral("money heist"),
+        QStringLiteral("game of thrones"),
+        QStringLiteral("dark"),
+        QStringLiteral("peaky blinders"),
+        QStringLiteral("the witcher"),
+        QStringLiteral("thor"),
         QStringLiteral("lock & key"),
     };
     return names;
@@ -344,34 +375,25 @@ TitleRows MediaHubScreen::_sortedByRating(const QList<Movie> &catalogue, TitleRo
 
 TitleRows MediaHubScreen::_sortedByNewArrival(const QList<Movie> &catalogue, TitleRows list)
 {
-    return sortedDescending(catalogue, std::move(list),
-                            [](const Movie &m) { return m.createdAt; });
+    return sortedDescending(catalogue, std::move(list), [](const Movie &m) { return m.createdAt; });
 }
 
 TitleRows MediaHubScreen::_byGenres(const QList<Movie> &catalogue, const TitleRows &list,
                                     const QStringList &words)
 {
-    const QStringList wanted = lowered(words);
-    TitleRows rows;
-    for (int row : list) {
-        const QString info = catalogue.at(row).info.toLower();
-        if (std::any_of(wanted.begin(), wanted.end(),
-                        [&](const QString &w) { return info.contains(w); }))
-            rows << row;
-    }
-    return rows;
+    QString text;
+    return matching(list, words, false, [&](int row) -> const QString & {
+        return text = catalogue.at(row).info.toLower();
+    });
 }
 
 TitleRows MediaHubScreen::_byMovieType(const QList<Movie> &catalogue, const TitleRows &list,
                                        const QStringList &words)
 {
-    const QStringList wanted = lowered(words);
-    TitleRows rows;
-    for (int row : list) {
-        if (wanted.contains(catalogue.at(row).movieType.toLower()))
-            rows << row;
-    }
-    return rows;
+    QString text;
+    return matching(list, words, true, [&](int row) -> const QString & {
+        return text = catalogue.at(row).movieType.toLower();
+    });
 }
 
 TitleRows MediaHubScreen::_matchHistory(const QList<Movie> &catalogue, const TitleRows &shown,
@@ -412,6 +434,13 @@ HubSections MediaHubScreen::_buildSections(const QList<Movie> &catalogue, MediaH
 
     sections.featured = _pickFeatured(catalogue, shown);
     sections.continueWatching = _matchHistory(catalogue, shown, historyKeys);
+    // As _byGenres and _byMovieType, with every text lower-cased once for
+    // all the rows.
+    const QList<QString> info =
+        lowerCased(catalogue, shown, [](const Movie &m) -> const QString & { return m.info; });
+    const QList<QString> types =
+        lowerCased(catalogue, shown, [](const Movie &m) -> const QString & { return m.movieType; });
+    const TitleRows byRating = _sortedByRating(catalogue, shown);
     for (const Section &section : sectionTable()) {
         TitleRows rows;
         switch (section.rule) {
@@ -419,21 +448,28 @@ HubSections MediaHubScreen::_buildSections(const QList<Movie> &catalogue, MediaH
             rows = _sortedByViews(catalogue, shown);
             break;
         case Rule::TopRated:
-            rows = _sortedByRating(catalogue, shown).mid(0, kTopPicks);
+            rows = byRating.mid(0, kTopPicks);
             break;
         case Rule::NewArrivals:
             rows = _sortedByNewArrival(catalogue, shown);
             break;
         case Rule::BestTvShows:
-            if (mode == MediaHubMode::All)
-                rows = _sortedByRating(catalogue,
-                                       _filterByMode(catalogue, MediaHubMode::TvShows));
+            // In mode all the page's titles are the full list: its shows by
+            // rating are those of the rating order.
+            if (mode == MediaHubMode::All) {
+                for (int row : byRating) {
+                    if (catalogue.at(row).isTv)
+                        rows << row;
+                }
+            }
             break;
         case Rule::Genres:
-            rows = _byGenres(catalogue, shown, section.words);
+            rows = matching(shown, section.words, false,
+                            [&](int row) -> const QString & { return info.at(row); });
             break;
         case Rule::MovieTypes:
-            rows = _byMovieType(catalogue, shown, section.words);
+            rows = matching(shown, section.words, true,
+                            [&](int row) -> const QString & { return types.at(row); });
             break;
         }
         sections.rows << std::move(rows);

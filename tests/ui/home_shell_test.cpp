@@ -2,8 +2,8 @@
 #include "app_harness.h"
 #include "ui_world.h"
 
-#include "screens/media_hub_screen.h"
 #include "screens/home_screen.h"
+#include "screens/media_hub_screen.h"
 #include "services/auth_storage.h"
 
 #include <QTest>

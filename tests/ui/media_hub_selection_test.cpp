@@ -72,11 +72,11 @@ TEST(MediaHubSections, TableInTheHubsOrder)
     QStringList titles;
     for (const auto &s : MediaHubScreen::sectionTable())
         titles << s.title;
-    EXPECT_EQ(titles, (QStringList{"Trending Now", "Top 10 Picks", "New Arrivals",
-                                   "Best TV Shows", "K-Dramas", "Anime Spotlight",
-                                   "Hindi & Tamil", "Punjabi Picks", "Adults Only",
-                                   "Action & Adventure", "Crime & Drama", "Drama & Fantasy",
-                                   "Sci-Fi & Mystery", "Thriller & Horror", "Romance & Music"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Trending Now", "Top 10 Picks", "New Arrivals", "Best TV Shows",
+                           "K-Dramas", "Anime Spotlight", "Hindi & Tamil", "Punjabi Picks",
+                           "Adults Only", "Action & Adventure", "Crime & Drama", "Drama & Fantasy",
+                           "Sci-Fi & Mystery", "Thriller & Horror", "Romance & Music"}));
     EXPECT_EQ(mediaHubModeText(MediaHubMode::All), "MediaHubMode.all");
     EXPECT_EQ(mediaHubModeText(MediaHubMode::Movies), "MediaHubMode.movies");
     EXPECT_EQ(mediaHubModeText(MediaHubMode::TvShows), "MediaHubMode.tvShows");
@@ -169,10 +169,10 @@ TEST(MediaHubSelection, ByMovieTypeIsExactAndUntrimmed)
 
 TEST(MediaHubSelection, FeaturedNamesFirstThenTheMostViewed)
 {
-    const char *const featured[] = {"Stranger Things", "Mirzapur",    "Money Heist",
-                                    "Game of Thrones", "Dark",        "Peaky Blinders",
-                                    "The Witcher",     "Thor",        "Lock & Key",
-                                    "  dark  ",        "STRANGER THINGS", "thor"};
+    const char *const featured[] = {
+        "Stranger Things", "Mirzapur",    "Money Heist", "Game of Thrones", "Dark",
+        "Peaky Blinders",  "The Witcher", "Thor",        "Lock & Key",      "  dark  ",
+        "STRANGER THINGS", "thor"};
     // Twelve titles with featured names among others: the first ten of them.
     QList<Movie> twelve = catalogue({{"popular", false, "", "", 1000}});
     for (const char *name : featured)
@@ -197,8 +197,8 @@ TEST(MediaHubSelection, FeaturedNamesFirstThenTheMostViewed)
                                   {"v2", false, "", "", 2},
                                   {"v0", false, "", "", 0}});
     EXPECT_EQ(names(three, MediaHubScreen::_pickFeatured(three, all(three))),
-              (QStringList{" Dark", "MONEY HEIST", "the witcher\t", "v9", "v8", "v7",
-                           "Dark Matter", "v4", "v3", "v2"}));
+              (QStringList{" Dark", "MONEY HEIST", "the witcher\t", "v9", "v8", "v7", "Dark Matter",
+                           "v4", "v3", "v2"}));
 
     const auto few = catalogue({{"only", false, "", "", 3}});
     EXPECT_EQ(names(few, MediaHubScreen::_pickFeatured(few, all(few))), QStringList{"only"});
@@ -230,8 +230,8 @@ TEST(MediaHubSelection, ContinueWatchingFollowsTheHistoryWithinTheMode)
 
 TEST(MediaHubSections, OnlyMoviesLeaveTheShowRowsOut)
 {
-    const auto c = catalogue({{"m1", false, "Action", "", 3, 6.0, 1},
-                              {"m2", false, "Drama", "", 9, 8.0, 2}});
+    const auto c =
+        catalogue({{"m1", false, "Action", "", 3, 6.0, 1}, {"m2", false, "Drama", "", 9, 8.0, 2}});
     const HubSections home = MediaHubScreen::_buildSections(c, MediaHubMode::All, {});
     EXPECT_TRUE(section(c, home, "Best TV Shows").isEmpty());
     EXPECT_EQ(section(c, home, "Trending Now"), (QStringList{"m2", "m1"}));
@@ -276,9 +276,9 @@ TEST(MediaHubSections, EveryRowOfAPageKeepsToItsMode)
     const HubSections home = MediaHubScreen::_buildSections(c, MediaHubMode::All, history);
     EXPECT_EQ(section(c, home, "Best TV Shows").size(), 15);
     // A Korean drama is in every row that one of its words names.
-    for (const char *title : {"K-Dramas", "Crime & Drama", "Drama & Fantasy", "Anime Spotlight",
-                              "Action & Adventure", "Romance & Music", "Thriller & Horror",
-                              "Sci-Fi & Mystery"})
+    for (const char *title :
+         {"K-Dramas", "Crime & Drama", "Drama & Fantasy", "Anime Spotlight", "Action & Adventure",
+          "Romance & Music", "Thriller & Horror", "Sci-Fi & Mystery"})
         EXPECT_EQ(section(c, home, QString::fromUtf8(title)).size(), 30) << title;
 }
 

@@ -87,7 +87,8 @@ QList<QQuickItem *> cardsOf(QQuickItem *row)
             QString::fromLatin1(child->metaObject()->className()).startsWith("MovieCard"))
             cards << child;
     }
-    std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    std::sort(cards.begin(), cards.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
     return cards;
 }
 
@@ -123,9 +124,9 @@ protected:
             app.click(QStringLiteral("navTab%1").arg(tab));
         page = pages->childItems().at(tab);
         hub = page->findChild<MediaHubScreen *>();
-        return hub && QTest::qWaitFor(
-                          [&] { return findVisibleItem(page, QStringLiteral("hubSections")); },
-                          10000);
+        return hub &&
+               QTest::qWaitFor([&] { return findVisibleItem(page, QStringLiteral("hubSections")); },
+                               10000);
     }
 
     /// Scrolls the page so that `item` is in view.
@@ -254,7 +255,8 @@ TEST_F(MediaHubTest, ContinueWatchingFollowsTheHistoryWhenShownAnew)
     // has left the catalogue.
     const qint64 now = QDateTime::currentMSecsSinceEpoch() + 60'000;
     int step = 0;
-    for (const QString &key : {QStringLiteral("gone-from-the-catalogue"), show->keyId, movie->keyId}) {
+    for (const QString &key :
+         {QStringLiteral("gone-from-the-catalogue"), show->keyId, movie->keyId}) {
         HistoryEntry entry;
         entry.movieKey = key;
         entry.title = key;
@@ -281,8 +283,7 @@ TEST_F(MediaHubTest, ContinueWatchingFollowsTheHistoryWhenShownAnew)
 
     // The movies page lists only the movie.
     ASSERT_TRUE(openPage(app, 1));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return hub->continueWatching()->rowCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->continueWatching()->rowCount() > 0; }, 5000));
     for (int i = 0; i < hub->continueWatching()->rowCount(); ++i)
         EXPECT_FALSE(hub->continueWatching()->movieAt(i).isTv);
     EXPECT_EQ(hub->continueWatching()->movieAt(0).keyId, movie->keyId);
@@ -384,8 +385,7 @@ TEST_F(MediaHubTest, HoverEnlargesACardAndShowsThePlayMark)
     HubRowModel *model = hub->rowModels().at(3); // "New Arrivals"
     ASSERT_EQ(model->title(), "New Arrivals");
     for (int i = 0; i < std::min<int>(int(cards.size()), model->rowCount()); ++i) {
-        const bool recent =
-            model->index(i).data(HubRowModel::RecentlyAddedRole).toBool();
+        const bool recent = model->index(i).data(HubRowModel::RecentlyAddedRole).toBool();
         EXPECT_EQ(findVisibleItem(cards.at(i), QStringLiteral("movieCardRibbon")) != nullptr,
                   recent)
             << accessibleName(cards.at(i)).toStdString();
@@ -422,8 +422,8 @@ protected:
         hub.componentComplete();
         hub.setShown(true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return settled.count() > 0; }, 10000))
-            << mediaHubModeText(mode).toStdString() << " loading " << hub.loading()
-            << " message " << hub.message().toStdString();
+            << mediaHubModeText(mode).toStdString() << " loading " << hub.loading() << " message "
+            << hub.message().toStdString();
     }
 
     QTemporaryDir dir;

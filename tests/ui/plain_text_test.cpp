@@ -149,8 +149,7 @@ TEST_F(PlainTextTest, ATitleWithTagsShowsLiterally)
     slides->setProperty("currentIndex", slides->property("count").toInt() - 1);
     // Every "/" of the info becomes a separator, those of its tags included.
     const QString facts = QStringLiteral("<i>2021</i> |  | <u>Drama< | u>");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return itemWithText(slides, "heroFacts", facts); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemWithText(slides, "heroFacts", facts); }, 5000));
     expectLiteral(itemWithText(slides, "heroFacts", facts), facts);
     expectLiteral(itemWithText(slides, "heroTitle", movie.name.toUpper()), movie.name.toUpper());
 

@@ -43,6 +43,15 @@ protected:
         service = std::make_unique<AuthService>(Endpoints::forDevserver(server.origin()));
     }
 
+    // Stops the server and starts over with a fresh service, so the next
+    // request meets a refused connection rather than a pooled one that the
+    // server closed.
+    void dropServer()
+    {
+        server.stop();
+        service = std::make_unique<AuthService>(Endpoints::forDevserver(server.origin()));
+    }
+
     test::LocalHttpServer server;
     Seen seen;
     std::unique_ptr<AuthService> service;
@@ -130,7 +139,7 @@ TEST_F(AuthServiceTest, NonJsonAnswerAndDroppedConnectionReachTheCaller)
 {
     serve(502, "<html>Bad gateway</html>", "text/html");
     EXPECT_THROW(test::waitTask(service->login("a", "b")), FormatError);
-    server.stop();
+    dropServer();
     EXPECT_THROW(test::waitTask(service->login("a", "b")), NetworkError);
 }
 
@@ -176,6 +185,6 @@ TEST_F(AuthServiceTest, LatestVersionFailuresReachTheCaller)
 {
     serve(200, "not json", "text/plain");
     EXPECT_THROW(test::waitTask(service->fetchLatestVersion()), FormatError);
-    server.stop();
+    dropServer();
     EXPECT_THROW(test::waitTask(service->fetchLatestVersion()), NetworkError);
 }

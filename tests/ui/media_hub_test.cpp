@@ -300,6 +300,9 @@ TEST_F(MediaHubTest, CardsSlidesAndTheirButtonsOpenTheTitle)
         EXPECT_EQ(app.need(QStringLiteral("placeholderTitle"))->property("text").toString(), name);
         app.click(QStringLiteral("backButton"));
         ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+        // Shown anew, the page asks for the catalogue again; wait for that
+        // answer so that no slide is replaced under the next click.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->loading(); }, 10000));
     };
 
     reveal(sectionNamed(page, "New Arrivals"));
@@ -309,11 +312,14 @@ TEST_F(MediaHubTest, CardsSlidesAndTheirButtonsOpenTheTitle)
     findVisibleItem(page, QStringLiteral("hubSections"))->setProperty("contentY", 0);
 
     const QString featured = hub->featured()->movieAt(0).name;
-    QQuickItem *slide = findVisibleItem(page, QStringLiteral("heroSlide"));
+    auto slide = [&] { return findVisibleItem(page, QStringLiteral("heroSlide")); };
     // "Play" opens the detail page too, exactly as "Details" and the slide.
-    for (const char *button : {"heroPlay", "heroDetails"})
-        expectOpens(findVisibleItem(slide, QString::fromLatin1(button)), featured);
-    expectOpens(slide, featured);
+    for (const char *button : {"heroPlay", "heroDetails"}) {
+        QQuickItem *current = slide();
+        ASSERT_NE(current, nullptr);
+        expectOpens(findVisibleItem(current, QString::fromLatin1(button)), featured);
+    }
+    expectOpens(slide(), featured);
 }
 
 TEST_F(MediaHubTest, ArrowsScrollWithinTheRowsEnds)

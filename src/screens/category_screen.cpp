@@ -9,7 +9,7 @@ CategoryScreen::CategoryScreen(QObject *parent)
     : QObject(parent), m_api(AppContext::current().makeApiService()),
       m_filter(TitleNameFilter::WhenBlank::ShowAll)
 {
-    m_filter.model()->setPosterUrlBuilder(
+    m_filter.model()->setUrlBuilder(
         [this](const QString &path) { return m_api.posterUrl(path); });
     connect(&m_filter, &TitleNameFilter::applied, this, &CategoryScreen::tilesApplied);
 }

@@ -10,7 +10,7 @@
 namespace kivelo {
 
 FavoritesScreen::FavoritesScreen(QObject *parent)
-    : QObject(parent), m_favorites(new FavoriteRowsModel(this))
+    : RevisitedPage(parent), m_favorites(new FavoriteRowsModel(this))
 {
 }
 
@@ -53,38 +53,11 @@ QList<Movie> FavoritesScreen::titlesFor(const QList<FavoriteEntry> &favorites,
     return titles;
 }
 
-void FavoritesScreen::setRepository(SharedMovieRepository *repository)
+QCoro::Task<std::optional<QString>> FavoritesScreen::fetch(SharedMovieRepository *source)
 {
-    if (m_repository == repository)
-        return;
-    m_repository = repository;
-    emit repositoryChanged();
-    if (m_shown && m_repository)
-        load();
-}
-
-void FavoritesScreen::setShown(bool shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    emit shownChanged();
-    // Each visit reads again, so a favourite marked on a detail page shows.
-    if (m_shown && m_repository)
-        load();
-}
-
-QCoro::Task<> FavoritesScreen::load()
-{
-    // One read at a time; a visit while one runs reads once more after it.
-    if (m_loading) {
-        m_askAgain = true;
-        co_return;
-    }
     QPointer<FavoritesScreen> self(this);
-    setLoading(true);
     HistoryDb &db = m_db ? *m_db : HistoryDb::instance();
-    const std::shared_ptr<MovieRepository> repository = m_repository->repository();
+    const std::shared_ptr<MovieRepository> repository = source->repository();
     const ApiService api = repository->apiService();
 
     // Both asked for at once; each awaited in a statement of its own.
@@ -104,7 +77,7 @@ QCoro::Task<> FavoritesScreen::load()
         catalogue.clear();
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     QList<Movie> titles;
     try {
         QFuture<QList<Movie>> matched =
@@ -116,37 +89,17 @@ QCoro::Task<> FavoritesScreen::load()
             titles.append(titleFromFavorite(f));
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     m_favorites->setPosterUrlBuilder([api](const QString &path) { return api.posterUrl(path); });
     m_favorites->setRows(std::move(favorites), std::move(titles));
-    const QString message = m_favorites->rowCount() == 0 ? tr("No favorites yet") : QString();
-    if (message != m_message) {
-        m_message = message;
-        emit messageChanged();
-    }
-    const bool wasBusy = busy();
-    m_answered = true;
-    m_loading = false;
-    if (wasBusy != busy())
-        emit busyChanged();
-    emit answered();
-    if (std::exchange(m_askAgain, false) && m_shown && m_repository)
-        load();
+    co_return m_favorites->rowCount() == 0 ? tr("No favorites yet") : QString();
 }
 
 void FavoritesScreen::open(int row)
 {
-    if (!m_shown || !m_repository || row < 0 || row >= m_favorites->rowCount())
+    if (!canOpen() || row < 0 || row >= m_favorites->rowCount())
         return;
-    m_repository->openTitle(m_favorites->titleAt(row));
-}
-
-void FavoritesScreen::setLoading(bool loading)
-{
-    const bool wasBusy = busy();
-    m_loading = loading;
-    if (wasBusy != busy())
-        emit busyChanged();
+    repository()->openTitle(m_favorites->titleAt(row));
 }
 
 } // namespace kivelo

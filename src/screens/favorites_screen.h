@@ -2,7 +2,7 @@
 
 #include "models/favorite_entry.h"
 #include "screens/favorite_rows_model.h"
-#include "screens/shared_movie_repository.h"
+#include "screens/revisited_page.h"
 
 #include <QList>
 #include <QObject>
@@ -21,17 +21,10 @@ class HistoryDb;
 /// A catalogue that cannot be read does not hide the favourites: each is
 /// then shown from its stored values, as one whose title left the catalogue
 /// is. Only a failed read of the favourites shows "No favorites yet".
-class FavoritesScreen : public QObject
+class FavoritesScreen : public RevisitedPage
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(FavoritesScreenController)
-    Q_PROPERTY(SharedMovieRepository *repository READ repository WRITE setRepository NOTIFY
-                   repositoryChanged)
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    /// Waiting for the first answer: nothing to show yet.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    /// The message shown instead of the list; "" when there is none.
-    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(FavoriteRowsModel *favorites READ favorites CONSTANT)
 
 public:
@@ -47,12 +40,6 @@ public:
     static QList<Movie> titlesFor(const QList<FavoriteEntry> &favorites,
                                   const QList<Movie> &catalogue);
 
-    SharedMovieRepository *repository() const { return m_repository; }
-    void setRepository(SharedMovieRepository *repository);
-    bool shown() const { return m_shown; }
-    void setShown(bool shown);
-    bool busy() const { return m_loading && !m_answered; }
-    QString message() const { return m_message; }
     FavoriteRowsModel *favorites() const { return m_favorites; }
 
     /// The database the favourites are read from; the process-wide one
@@ -62,26 +49,11 @@ public:
     /// Opens the detail page of the title in `row`, while the page is shown.
     Q_INVOKABLE void open(int row);
 
-signals:
-    void repositoryChanged();
-    void shownChanged();
-    void busyChanged();
-    void messageChanged();
-    /// An answer arrived and is shown.
-    void answered();
-
 private:
-    QCoro::Task<> load();
-    void setLoading(bool loading);
+    QCoro::Task<std::optional<QString>> fetch(SharedMovieRepository *repository) override;
 
-    QPointer<SharedMovieRepository> m_repository;
     FavoriteRowsModel *m_favorites;
     HistoryDb *m_db = nullptr;
-    bool m_shown = false;
-    bool m_loading = false;
-    bool m_answered = false;
-    bool m_askAgain = false;
-    QString m_message;
 };
 
 } // namespace kivelo

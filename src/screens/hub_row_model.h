@@ -1,11 +1,6 @@
 #pragma once
 
-#include "models/movie.h"
-
-#include <QAbstractListModel>
-#include <QList>
-#include <QtQml/qqmlregistration.h>
-#include <functional>
+#include "screens/title_rows_model.h"
 
 namespace kivelo {
 
@@ -13,7 +8,7 @@ namespace kivelo {
 /// Watching" or the featured carousel): positions into the one catalogue list
 /// the hub loaded, not copies of its titles, so a row of the whole catalogue
 /// costs an integer per title. What a card or slide shows is decided here.
-class HubRowModel : public QAbstractListModel
+class HubRowModel : public TitleRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +16,6 @@ class HubRowModel : public QAbstractListModel
     Q_PROPERTY(QString title READ title CONSTANT)
     /// Drawn as the ranked row: a numeral behind every card, no arrows.
     Q_PROPERTY(bool ranked READ ranked CONSTANT)
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -40,26 +34,11 @@ public:
     };
     Q_ENUM(Role)
 
-    using UrlBuilder = std::function<QString(const QString &)>;
-    /// The current time in ms since the Unix epoch.
-    using Clock = std::function<qint64()>;
-
     explicit HubRowModel(QString title = {}, bool ranked = false, QObject *parent = nullptr);
 
     QString title() const { return m_title; }
     bool ranked() const { return m_ranked; }
 
-    void setBannerUrlBuilder(UrlBuilder banner);
-    void setClock(Clock clock);
-
-    /// Shows the titles at `rows` of `catalogue`. Nothing changes (the views
-    /// keep their places) when the rows are the same positions of the same
-    /// shared list. Returns whether the row changed.
-    bool setRows(QList<Movie> catalogue, QList<int> rows);
-    const QList<int> &rows() const { return m_rows; }
-    const Movie &movieAt(int row) const { return m_catalogue.at(m_rows.at(row)); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -70,16 +49,11 @@ public:
     static QString factsOf(const Movie &movie);
 
 signals:
-    void countChanged();
     void openRequested(const kivelo::Movie &movie);
 
 private:
     const QString m_title;
     const bool m_ranked;
-    QList<Movie> m_catalogue;
-    QList<int> m_rows;
-    UrlBuilder m_bannerUrl;
-    Clock m_clock;
 };
 
 } // namespace kivelo

@@ -162,9 +162,9 @@ void MediaHubScreen::setRepository(SharedMovieRepository *repository)
     if (repository && repository->repository()) {
         const ApiService api = repository->repository()->apiService();
         auto banner = [api](const QString &path) { return api.bannerUrl(path); };
-        m_featured->setBannerUrlBuilder(banner);
+        m_featured->setUrlBuilder(banner);
         for (HubRowModel *row : std::as_const(m_rows))
-            row->setBannerUrlBuilder(banner);
+            row->setUrlBuilder(banner);
     }
     emit repositoryChanged();
     if (m_shown)

@@ -83,7 +83,7 @@ QCoro::Task<> RandomScreen::load()
     try {
         const std::shared_ptr<MovieRepository> repository = m_repository->repository();
         const ApiService api = repository->apiService();
-        m_picks->setPosterUrlBuilder([api](const QString &path) { return api.posterUrl(path); });
+        m_picks->setUrlBuilder([api](const QString &path) { return api.posterUrl(path); });
         QList<Movie> movies = co_await repository->getMovies();
         if (!self)
             co_return;

@@ -10,7 +10,7 @@ SearchScreen::SearchScreen(QObject *parent)
     : QObject(parent), m_api(AppContext::current().makeApiService()),
       m_filter(TitleNameFilter::WhenBlank::ShowNone)
 {
-    m_filter.model()->setPosterUrlBuilder(
+    m_filter.model()->setUrlBuilder(
         [this](const QString &path) { return m_api.posterUrl(path); });
     connect(&m_filter, &TitleNameFilter::applied, this, &SearchScreen::resultsApplied);
     connect(&m_filter, &TitleNameFilter::applied, this, &SearchScreen::messageChanged);

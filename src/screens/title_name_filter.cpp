@@ -50,7 +50,9 @@ void TitleNameFilter::setMovies(QList<Movie> movies)
 {
     const quint64 generation = ++m_generation;
     m_lowerNames.reset();
-    m_model->setSource(movies);
+    // The rows shown stay, pointing into the list they came from, until the
+    // query can be applied to the new one.
+    m_movies = movies;
     buildIndex(std::move(movies), generation);
     apply();
 }
@@ -70,9 +72,9 @@ void TitleNameFilter::apply()
             rows.resize(movies().size());
             std::iota(rows.begin(), rows.end(), 0);
         }
-        m_model->setRows(std::move(rows));
+        m_model->setRows(m_movies, std::move(rows));
     } else if (m_lowerNames) {
-        m_model->setRows(positionsContaining(*m_lowerNames, m_query));
+        m_model->setRows(m_movies, positionsContaining(*m_lowerNames, m_query));
     } else {
         // Applied when the names are ready.
         m_current = false;

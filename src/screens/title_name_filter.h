@@ -26,7 +26,7 @@ public:
     explicit TitleNameFilter(WhenBlank whenBlank, QObject *parent = nullptr);
 
     MovieSubsetModel *model() const { return m_model; }
-    const QList<Movie> &movies() const { return m_model->source(); }
+    const QList<Movie> &movies() const { return m_movies; }
 
     /// The list to narrow; the present query is applied to it.
     void setMovies(QList<Movie> movies);
@@ -57,6 +57,7 @@ private:
 
     WhenBlank m_whenBlank;
     MovieSubsetModel *m_model;
+    QList<Movie> m_movies;
     QString m_query;
     std::shared_ptr<const QStringList> m_lowerNames;
     quint64 m_generation = 0;

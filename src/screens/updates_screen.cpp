@@ -11,7 +11,7 @@
 namespace kivelo {
 
 UpdatesScreen::UpdatesScreen(QObject *parent)
-    : QObject(parent),
+    : RevisitedPage(parent),
       m_titles(new PickedTitlesModel(PickedTitlesModel::FactsStyle::InfoAsIs, this))
 {
 }
@@ -30,38 +30,10 @@ QList<int> UpdatesScreen::recentTitles(const QList<Movie> &catalogue, qint64 now
     return rows;
 }
 
-void UpdatesScreen::setRepository(SharedMovieRepository *repository)
+QCoro::Task<std::optional<QString>> UpdatesScreen::fetch(SharedMovieRepository *source)
 {
-    if (m_repository == repository)
-        return;
-    m_repository = repository;
-    emit repositoryChanged();
-    if (m_shown && m_repository)
-        load();
-}
-
-void UpdatesScreen::setShown(bool shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
-    emit shownChanged();
-    // Each visit asks again, so the list follows the catalogue and the clock.
-    if (m_shown && m_repository)
-        load();
-}
-
-QCoro::Task<> UpdatesScreen::load()
-{
-    // One request at a time; a visit while one runs asks once more after it,
-    // so the answer shown is never older than the latest visit.
-    if (m_loading) {
-        m_askAgain = true;
-        co_return;
-    }
     QPointer<UpdatesScreen> self(this);
-    setLoading(true);
-    const std::shared_ptr<MovieRepository> repository = m_repository->repository();
+    const std::shared_ptr<MovieRepository> repository = source->repository();
     const ApiService api = repository->apiService();
     QList<Movie> movies;
     try {
@@ -71,7 +43,7 @@ QCoro::Task<> UpdatesScreen::load()
         movies.clear();
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     QList<int> rows;
     try {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -83,37 +55,17 @@ QCoro::Task<> UpdatesScreen::load()
         rows.clear();
     }
     if (!self)
-        co_return;
-    m_titles->setPosterUrlBuilder([api](const QString &path) { return api.posterUrl(path); });
+        co_return std::nullopt;
+    m_titles->setUrlBuilder([api](const QString &path) { return api.posterUrl(path); });
     m_titles->setRows(std::move(movies), std::move(rows));
-    const QString message = m_titles->rowCount() == 0 ? tr("No recent updates") : QString();
-    if (message != m_message) {
-        m_message = message;
-        emit messageChanged();
-    }
-    const bool wasBusy = busy();
-    m_answered = true;
-    m_loading = false;
-    if (wasBusy != busy())
-        emit busyChanged();
-    emit answered();
-    if (std::exchange(m_askAgain, false) && m_shown && m_repository)
-        load();
+    co_return m_titles->rowCount() == 0 ? tr("No recent updates") : QString();
 }
 
 void UpdatesScreen::open(int row)
 {
-    if (!m_shown || !m_repository || row < 0 || row >= m_titles->rowCount())
+    if (!canOpen() || row < 0 || row >= m_titles->rowCount())
         return;
-    m_repository->openTitle(m_titles->movieAt(row));
-}
-
-void UpdatesScreen::setLoading(bool loading)
-{
-    const bool wasBusy = busy();
-    m_loading = loading;
-    if (wasBusy != busy())
-        emit busyChanged();
+    repository()->openTitle(m_titles->movieAt(row));
 }
 
 } // namespace kivelo

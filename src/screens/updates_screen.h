@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/picked_titles_model.h"
-#include "screens/shared_movie_repository.h"
+#include "screens/revisited_page.h"
 
 #include <QList>
 #include <QObject>
@@ -15,17 +15,10 @@ namespace kivelo {
 /// first. It asks for the catalogue again each time it is shown anew, so a
 /// title that stopped being recent drops out at the next visit; the rows
 /// already shown stay while the new answer is on its way.
-class UpdatesScreen : public QObject
+class UpdatesScreen : public RevisitedPage
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(UpdatesScreenController)
-    Q_PROPERTY(SharedMovieRepository *repository READ repository WRITE setRepository NOTIFY
-                   repositoryChanged)
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    /// Waiting for the first answer: nothing to show yet.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    /// The message shown instead of the list; "" when there is none.
-    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(PickedTitlesModel *titles READ titles CONSTANT)
 
 public:
@@ -37,36 +30,15 @@ public:
     /// or from `createdAt`.
     static QList<int> recentTitles(const QList<Movie> &catalogue, qint64 nowMs);
 
-    SharedMovieRepository *repository() const { return m_repository; }
-    void setRepository(SharedMovieRepository *repository);
-    bool shown() const { return m_shown; }
-    void setShown(bool shown);
-    bool busy() const { return m_loading && !m_answered; }
-    QString message() const { return m_message; }
     PickedTitlesModel *titles() const { return m_titles; }
 
     /// Opens the detail page of the title in `row`.
     Q_INVOKABLE void open(int row);
 
-signals:
-    void repositoryChanged();
-    void shownChanged();
-    void busyChanged();
-    void messageChanged();
-    /// An answer arrived and is shown.
-    void answered();
-
 private:
-    QCoro::Task<> load();
-    void setLoading(bool loading);
+    QCoro::Task<std::optional<QString>> fetch(SharedMovieRepository *repository) override;
 
-    QPointer<SharedMovieRepository> m_repository;
     PickedTitlesModel *m_titles;
-    bool m_shown = false;
-    bool m_loading = false;
-    bool m_answered = false;
-    bool m_askAgain = false;
-    QString m_message;
 };
 
 } // namespace kivelo

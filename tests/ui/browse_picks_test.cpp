@@ -335,7 +335,7 @@ TEST_F(BrowseRowsModelTest, PickedTitleRowsShowFactsRatingAndKind)
     check(&updates);
     for (PickedTitlesModel *model : {&random, &updates}) {
         model->setClock([] { return kNow; });
-        model->setPosterUrlBuilder([](const QString &p) { return QStringLiteral("img:") + p; });
+        model->setUrlBuilder([](const QString &p) { return QStringLiteral("img:") + p; });
         model->setRows(catalogue, {1, 0});
         ASSERT_EQ(model->rowCount(), 2);
         const QModelIndex first = model->index(0);
@@ -361,12 +361,16 @@ TEST_F(BrowseRowsModelTest, PickedTitleRowsShowFactsRatingAndKind)
     EXPECT_EQ(updates.index(0).data(PickedTitlesModel::FactsRole).toString(),
               QStringLiteral("2020 | Action/Drama/ Crime"));
 
-    // Other titles reset the rows; the same ones update them in place.
+    // Rows change in place: the same titles change nothing, other titles
+    // change their rows, and no delegate is made again.
     QSignalSpy reset(&random, &QAbstractItemModel::modelReset);
-    random.setRows(catalogue, {1, 0});
-    EXPECT_EQ(reset.size(), 0);
-    random.setRows(catalogue, {0, 1});
-    EXPECT_EQ(reset.size(), 1);
+    QSignalSpy changed(&random, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(random.setRows(catalogue, {1, 0}));
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_TRUE(random.setRows(catalogue, {0, 1}));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(random.movieAt(0), film);
     random.setRows({}, {});
     EXPECT_EQ(random.rowCount(), 0);
+    EXPECT_EQ(reset.size(), 0);
 }

@@ -322,7 +322,7 @@ TEST(HubRowModel, RowsArePositionsIntoOneSharedList)
     c[0].banner = QStringLiteral("/old.jpg");
     HubRowModel model(QStringLiteral("Top 10 Picks"), true);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setBannerUrlBuilder([](const QString &p) { return QStringLiteral("https://img") + p; });
+    model.setUrlBuilder([](const QString &p) { return QStringLiteral("https://img") + p; });
     model.setClock([] { return kNow; });
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -341,20 +341,26 @@ TEST(HubRowModel, RowsArePositionsIntoOneSharedList)
     EXPECT_EQ(at(1, HubRowModel::MovieRole).value<Movie>(), c.at(1));
 
     // The same positions of the same list change nothing: the views keep
-    // their places. Another list or other positions replace the rows.
+    // their places. Another list or other positions change the rows in
+    // place, never by a reset that would make every card again.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     EXPECT_FALSE(model.setRows(c, {0, 1}));
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(model.setRows(c, {2}));
-    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.movieAt(0).name, "third");
     QList<Movie> copy = c;
     copy.detach();
+    copy[2].name = QStringLiteral("third, renamed");
     EXPECT_TRUE(model.setRows(copy, {2}));
-    EXPECT_EQ(resets.count(), 3);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(model.index(0).data(HubRowModel::NameRole).toString(), "third, renamed");
+    EXPECT_EQ(resets.count(), 0);
 
     QSignalSpy opened(&model, &HubRowModel::openRequested);
     model.open(0);
     model.open(5);
     model.open(-1);
     ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.at(0).at(0).value<Movie>().name, "third");
+    EXPECT_EQ(opened.at(0).at(0).value<Movie>().name, "third, renamed");
 }

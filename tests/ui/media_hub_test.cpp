@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kivelo;
@@ -92,6 +93,22 @@ QList<QQuickItem *> cardsOf(QQuickItem *row)
     return cards;
 }
 
+/// The cards of the row `row()` finds, once at least `atLeast` are laid out:
+/// a row makes its cards when it is next polished, a frame or more after the
+/// row itself shows.
+QList<QQuickItem *> cardsOnceLaidOut(const std::function<QQuickItem *()> &row, int atLeast)
+{
+    QList<QQuickItem *> cards;
+    QTest::qWaitFor(
+        [&] {
+            QQuickItem *found = row();
+            cards = found ? cardsOf(found) : QList<QQuickItem *>();
+            return cards.size() >= atLeast;
+        },
+        5000);
+    return cards;
+}
+
 QStringList nonEmptySections(const HubSections &sections)
 {
     QStringList out;
@@ -129,15 +146,28 @@ protected:
                                10000);
     }
 
-    /// Scrolls the page so that `item` is in view.
+    /// Scrolls the page so that `item` is in view and stays there: rows that
+    /// arrive above it (a later answer) move it down, so it is scrolled to
+    /// again until its place holds for a few frames.
     void reveal(QQuickItem *item)
     {
         QQuickItem *flick = findVisibleItem(page, QStringLiteral("hubSections"));
         ASSERT_TRUE(flick && item);
         auto *content = flick->property("contentItem").value<QQuickItem *>();
-        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
-        const qreal last = flick->property("contentHeight").toReal() - flick->height();
-        flick->setProperty("contentY", std::max(0.0, std::min(top - 20, last)));
+        qreal lastY = -1;
+        int steady = 0;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+                const qreal last = flick->property("contentHeight").toReal() - flick->height();
+                flick->setProperty("contentY", std::max(0.0, std::min(top - 20, last)));
+                const qreal y = item->mapToScene(QPointF(0, 0)).y();
+                steady = qFuzzyCompare(y + 1, lastY + 1) ? steady + 1 : 0;
+                lastY = y;
+                return steady >= 3;
+            },
+            5000);
+        EXPECT_TRUE(settled) << "the page kept moving";
     }
 
     QQuickItem *pages = nullptr;
@@ -169,7 +199,8 @@ TEST_F(MediaHubTest, HomePageShowsItsSectionsInOrder)
     EXPECT_TRUE(titles.contains("Best TV Shows"));
 
     // The first cards of "Trending Now" are the most viewed titles.
-    const QList<QQuickItem *> cards = cardsOf(sectionNamed(page, "Trending Now"));
+    const QList<QQuickItem *> cards =
+        cardsOnceLaidOut([&] { return sectionNamed(page, "Trending Now"); }, 3);
     ASSERT_GE(cards.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(accessibleName(cards.at(i)), catalogue.at(expected.rows.at(0).at(i)).name);
@@ -275,7 +306,8 @@ TEST_F(MediaHubTest, ContinueWatchingFollowsTheHistoryWhenShownAnew)
         10000));
     EXPECT_EQ(hub->continueWatching()->movieAt(1).keyId, show->keyId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sectionNamed(page, "Continue Watching"); }, 5000));
-    const QList<QQuickItem *> cards = cardsOf(sectionNamed(page, "Continue Watching"));
+    const QList<QQuickItem *> cards =
+        cardsOnceLaidOut([&] { return sectionNamed(page, "Continue Watching"); }, 2);
     ASSERT_GE(cards.size(), 2);
     EXPECT_EQ(accessibleName(cards.at(0)), movie->name);
     EXPECT_EQ(accessibleName(cards.at(1)), show->name);
@@ -306,7 +338,8 @@ TEST_F(MediaHubTest, CardsSlidesAndTheirButtonsOpenTheTitle)
     };
 
     reveal(sectionNamed(page, "New Arrivals"));
-    const QList<QQuickItem *> cards = cardsOf(sectionNamed(page, "New Arrivals"));
+    const QList<QQuickItem *> cards =
+        cardsOnceLaidOut([&] { return sectionNamed(page, "New Arrivals"); }, 1);
     ASSERT_FALSE(cards.isEmpty());
     expectOpens(cards.at(0), accessibleName(cards.at(0)));
     findVisibleItem(page, QStringLiteral("hubSections"))->setProperty("contentY", 0);
@@ -368,7 +401,7 @@ TEST_F(MediaHubTest, HoverEnlargesACardAndShowsThePlayMark)
     ASSERT_TRUE(openPage(app, 0));
     QQuickItem *row = sectionNamed(page, "New Arrivals");
     reveal(row);
-    const QList<QQuickItem *> cards = cardsOf(row);
+    const QList<QQuickItem *> cards = cardsOnceLaidOut([&] { return row; }, 2);
     ASSERT_GE(cards.size(), 2);
     QQuickItem *card = cards.at(1);
     EXPECT_EQ(card->width(), 164);
@@ -376,9 +409,17 @@ TEST_F(MediaHubTest, HoverEnlargesACardAndShowsThePlayMark)
     EXPECT_EQ(card->scale(), 1.0);
     EXPECT_EQ(findVisibleItem(card, QStringLiteral("_HoverPlayButton")), nullptr);
 
-    const QPoint centre = card->mapToScene({card->width() / 2, card->height() / 2}).toPoint();
-    QTest::mouseMove(app.window(), centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(card->scale(), 1.08); }, 2000))
+    // The page may still settle (rows arriving above) after the row came into
+    // view, so the pointer follows the card until the hover takes.
+    QPoint centre;
+    int nudge = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            centre = card->mapToScene({card->width() / 2, card->height() / 2}).toPoint();
+            QTest::mouseMove(app.window(), centre + QPoint(nudge++ % 2, 0));
+            return qFuzzyCompare(card->scale(), 1.08);
+        },
+        3000))
         << card->scale();
     EXPECT_NE(findVisibleItem(card, QStringLiteral("_HoverPlayButton")), nullptr);
     saveShot(app.window(), QStringLiteral("media_hub_hover"));

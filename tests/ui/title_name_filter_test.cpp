@@ -91,11 +91,9 @@ TEST(MovieSubsetModelTest, RowsShowTheirTitlesFactsAndTags)
     b.keyId = QStringLiteral("blank_1700000000"); // recent by its key
     MovieSubsetModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setPosterUrlBuilder([](const QString &p) { return QStringLiteral("img:") + p; });
+    model.setUrlBuilder([](const QString &p) { return QStringLiteral("img:") + p; });
     model.setClock([] { return qint64(1'700'000'000'000) + 86'400'000; });
-    model.setSource({a, b});
-    EXPECT_EQ(model.rowCount(), 0);
-    model.setRows({1, 0, 7, -1}); // positions outside the list are dropped
+    model.setRows({a, b}, {1, 0, 7, -1}); // positions outside the list are dropped
     ASSERT_EQ(model.rowCount(), 2);
 
     const QModelIndex dune = model.index(1);
@@ -119,14 +117,14 @@ TEST(MovieSubsetModelTest, RowsThatStayKeepTheirPlaceWhileTheQueryChanges)
 {
     MovieSubsetModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setSource(titlesNamed(kNames));
+    const QList<Movie> titles = titlesNamed(kNames);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     for (const QList<int> &rows : {QList<int>{0, 1, 2}, QList<int>{0, 1, 2, 3, 5}, QList<int>{1, 2},
                                    QList<int>{}, QList<int>{6}, QList<int>{0, 6}}) {
-        model.setRows(rows);
+        model.setRows(titles, rows);
         EXPECT_EQ(model.rows(), rows);
     }
     EXPECT_EQ(resets.size(), 0) << "every delegate made again";

@@ -5,6 +5,7 @@
 #include "platform/startup_trace.h"
 #include "screens/app_frame.h"
 #include "services/background_tasks.h"
+#include "services/download_notifier.h"
 #include "services/history_db.h"
 #include "services/new_release_notifier.h"
 #include "widgets/network_image_cache.h"
@@ -35,9 +36,10 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
         // The database engine with its worker thread. The file itself opens
         // on first use, once the splash screen starts the first sync.
         kivelo::HistoryDb::instance();
-        // Desktop notices need their facility before the first sync can
-        // announce new titles. (The download notices will set up the same
-        // facility through DownloadNotifier, ahead of this one.)
+        // Desktop notices need their facility before a download reports
+        // progress or the first sync announces new titles; both notifiers
+        // set up the same facility.
+        co_await kivelo::DownloadNotifier::instance().init();
         co_await kivelo::NewReleaseNotifier::instance().init();
         // The six-hourly catalogue refresh; its first tick is one period away.
         co_await kivelo::BackgroundTasks::init();

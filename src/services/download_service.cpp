@@ -1,0 +1,725 @@
+#include "services/download_service.h"
+
+#include "platform/platform.h"
+#include "services/download_meta_store.h"
+#include "services/download_notifier.h"
+#include "services/errors.h"
+#include "services/http_client.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QPromise>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <qcoro/qcorofuture.h>
+
+namespace kivelo {
+
+Q_LOGGING_CATEGORY(lcDownloads, "kivelo.downloads", QtWarningMsg)
+
+namespace {
+
+/// The longest file name made for a download, in UTF-16 units and in UTF-8
+/// bytes: well inside the 255 bytes most file systems allow, with room for a
+/// " (2)" that tells two files of one title apart.
+constexpr qsizetype kMaxNameChars = 180;
+constexpr qsizetype kMaxNameBytes = 240;
+
+/// The most redirects followed before a request fails.
+constexpr int kMaxRedirects = 5;
+
+/// What one read from a reply takes at most.
+constexpr qsizetype kChunkBytes = 256 * 1024;
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+/// Containers a video player opens. Anything else a remote address ends in
+/// (".exe", ".html", ".desktop") must not become the extension of a file in
+/// the user's downloads folder.
+bool isVideoExtension(const QString &extension)
+{
+    static const QSet<QString> known = {
+        QStringLiteral(".mp4"),  QStringLiteral(".m4v"),  QStringLiteral(".mkv"),
+        QStringLiteral(".mk3d"), QStringLiteral(".webm"), QStringLiteral(".avi"),
+        QStringLiteral(".mov"),  QStringLiteral(".qt"),   QStringLiteral(".ts"),
+        QStringLiteral(".m2ts"), QStringLiteral(".mts"),  QStringLiteral(".mpg"),
+        QStringLiteral(".mpeg"), QStringLiteral(".m2v"),  QStringLiteral(".wmv"),
+        QStringLiteral(".asf"),  QStringLiteral(".flv"),  QStringLiteral(".f4v"),
+        QStringLiteral(".3gp"),  QStringLiteral(".3g2"),  QStringLiteral(".ogv"),
+        QStringLiteral(".vob"),
+    };
+    return known.contains(extension.toLower());
+}
+
+/// Names Windows keeps for devices, whatever extension follows them.
+bool isDeviceName(QString base)
+{
+    while (!base.isEmpty() && base.back().isSpace())
+        base.chop(1);
+    base = base.toUpper();
+    static const QSet<QString> plain = {QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                        QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                        QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (plain.contains(base))
+        return true;
+    if (base.size() == 4 &&
+        (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))) {
+        const char16_t last = base.at(3).unicode();
+        return (last >= u'0' && last <= u'9') || last == u'\u00B9' || last == u'\u00B2' ||
+               last == u'\u00B3';
+    }
+    return false;
+}
+
+bool isTrimmedAtEnd(QChar c)
+{
+    return c == QLatin1Char('.') || c.isSpace();
+}
+
+void chopTrailingDotsAndBlanks(QString &text)
+{
+    while (!text.isEmpty() && isTrimmedAtEnd(text.back()))
+        text.chop(1);
+}
+
+/// Drops the last code point (both halves of a surrogate pair).
+void chopCodePoint(QString &text)
+{
+    text.chop(1);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+}
+
+bool fitsNameLimits(const QString &name)
+{
+    return name.size() <= kMaxNameChars && name.toUtf8().size() <= kMaxNameBytes;
+}
+
+/// "Title.mp4" -> ("Title", ".mp4"); a name without a dot has no extension.
+std::pair<QString, QString> splitExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot)};
+}
+
+bool existsOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+/// A whole percentage of `received` out of `size`, halves rounded up; 0 while
+/// the size is unknown, never above 100.
+int percentage(qint64 received, qint64 size)
+{
+    if (size < 1)
+        return 0;
+    const qint64 rounded = (received * 200 + size) / (2 * size);
+    return int(std::clamp<qint64>(rounded, 0, 100));
+}
+
+// Notices go out on their own: the facility's failures never stop a download.
+QCoro::Task<> showNoticeQuietly(qint64 downloaded, QString id, QString title, qint64 total,
+                                double speed)
+{
+    try {
+        co_await DownloadNotifier::instance().showProgress(downloaded, id, title, total, speed);
+    } catch (const std::exception &error) {
+        qCDebug(lcDownloads) << "progress notice failed:" << error.what();
+    }
+}
+
+QCoro::Task<> removeNoticeQuietly(QString id)
+{
+    try {
+        co_await DownloadNotifier::instance().cancel(id);
+    } catch (const std::exception &error) {
+        qCDebug(lcDownloads) << "removing a notice failed:" << error.what();
+    }
+}
+
+} // namespace
+
+/// One transfer, from the moment its task id is taken until it ends.
+struct DownloadService::Job
+{
+    QString id;
+    /// Receiver of every handler of this transfer: dropping it silences them.
+    std::unique_ptr<QObject, DeleteLater> context;
+    std::unique_ptr<QNetworkAccessManager, DeleteLater> manager;
+    QPointer<QNetworkReply> reply;
+    QFile file;
+    bool bodyBegun = false;
+    bool stalled = false;
+    qint64 received = 0;
+    qint64 size = 0;
+    int lastPublished = 0;
+    QElapsedTimer sincePublished;
+};
+
+DownloadService &DownloadService::instance()
+{
+    static auto *service = new DownloadService();
+    return *service;
+}
+
+DownloadService::DownloadService(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_chunk(kChunkBytes, Qt::Uninitialized)
+{
+}
+
+DownloadService::~DownloadService()
+{
+    for (const std::shared_ptr<Job> &job : std::as_const(m_jobs))
+        closeJob(*job);
+    m_jobs.clear();
+}
+
+// --- loading ----------------------------------------------------------------
+
+QCoro::Task<> DownloadService::init()
+{
+    if (m_initialized)
+        co_return;
+    if (m_loading) {
+        // Someone else is loading: wait for that load, not a second one.
+        const QFuture<void> loading = *m_loading;
+        co_await loading;
+        co_return;
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    m_loading = promise->future();
+    const QPointer<DownloadService> self(this);
+    std::exception_ptr error;
+    try {
+        co_await _loadOnce();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self) {
+        m_loading.reset();
+        m_initialized = !error;
+    }
+    if (error)
+        promise->setException(error);
+    promise->finish();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> DownloadService::_loadOnce()
+{
+    const QPointer<DownloadService> self(this);
+    co_await m_store.init(m_options.supportFolder);
+    if (!self)
+        co_return;
+    // Nothing transfers for a task left running by an earlier run; as paused
+    // it shows what it is and can be resumed.
+    bool changed = false;
+    m_store.updateEach([&changed](DownloadTaskInfo &task) {
+        if (task.status == DownloadStatus::downloading || task.status == DownloadStatus::queued) {
+            task.status = DownloadStatus::paused;
+            changed = true;
+        }
+    });
+    if (changed) {
+        co_await saveQuietly();
+        if (!self)
+            co_return;
+    }
+    _emit();
+}
+
+// --- queueing ---------------------------------------------------------------
+
+QCoro::Task<std::optional<QString>> DownloadService::enqueueMovieUrl(QString title, QString url,
+                                                                     QString thumbnailUrl)
+{
+    std::optional<QString> id = co_await enqueue(title, url, thumbnailUrl);
+    co_return id;
+}
+
+QCoro::Task<std::optional<QString>> DownloadService::enqueueEpisode(QString title, QString url,
+                                                                    QString thumbnailUrl)
+{
+    std::optional<QString> id = co_await enqueue(title, url, thumbnailUrl);
+    co_return id;
+}
+
+QCoro::Task<std::optional<QString>> DownloadService::enqueue(QString title, QString url,
+                                                             QString thumbnailUrl)
+{
+    const QPointer<DownloadService> self(this);
+    co_await init();
+    if (!self)
+        co_return std::nullopt;
+    // A title without a link could only fail.
+    if (url.trimmed().isEmpty())
+        co_return std::nullopt;
+
+    const QString folder = _downloadDirectory();
+    const QString name = _sanitize(title + _extFromUrl(url));
+    QSet<QString> owned;
+    for (const DownloadTaskInfo &task : m_store.tasks())
+        owned.insert(task.filePath);
+    QString path = folder + QLatin1Char('/') + name;
+    if (owned.contains(path))
+        co_return std::nullopt;
+    // A file no task owns (kept when the list was cleared, or the user's own)
+    // is never emptied: the new file takes the next free name.
+    const auto [stem, extension] = splitExtension(name);
+    for (int n = 2; existsOnDisk(path); ++n) {
+        path = folder + QLatin1Char('/') + stem + QStringLiteral(" (%1)").arg(n) + extension;
+        if (owned.contains(path))
+            co_return std::nullopt;
+    }
+
+    DownloadTaskInfo task;
+    do {
+        task.id = _randomId();
+    } while (m_store.find(task.id));
+    task.title = title;
+    task.url = url;
+    task.filePath = path;
+    task.thumbnailUrl = thumbnailUrl;
+    task.createdAt = nowMs();
+    task.status = DownloadStatus::queued;
+    m_store.upsert(task);
+    co_await saveQuietly();
+    if (!self)
+        co_return std::nullopt;
+    _emit();
+    _start(task);
+    co_return task.id;
+}
+
+// --- transfers --------------------------------------------------------------
+
+std::shared_ptr<DownloadService::Job> DownloadService::reserve(const QString &id)
+{
+    auto job = std::make_shared<Job>();
+    job->id = id;
+    m_jobs.insert(id, job);
+    return job;
+}
+
+bool DownloadService::isCurrent(const std::shared_ptr<Job> &job) const
+{
+    const auto it = m_jobs.constFind(job->id);
+    return it != m_jobs.cend() && *it == job;
+}
+
+QCoro::Task<> DownloadService::_start(DownloadTaskInfo task, bool overwrite)
+{
+    // One transfer per task: the id is taken before anything is awaited.
+    if (m_jobs.contains(task.id))
+        co_return;
+    const std::shared_ptr<Job> job = reserve(task.id);
+    co_await run(job, overwrite);
+}
+
+QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
+{
+    const QPointer<DownloadService> self(this);
+    const QString id = job->id;
+    DownloadTaskInfo *task = m_store.find(id);
+    if (!task) {
+        m_jobs.remove(id);
+        co_return;
+    }
+    if (overwrite && !task->filePath.isEmpty() && QFileInfo::exists(task->filePath))
+        QFile::remove(task->filePath);
+    task->status = DownloadStatus::downloading;
+    co_await saveQuietly();
+    // Paused or deleted while the list was being saved: that has the last word.
+    if (!self || !isCurrent(job))
+        co_return;
+    _emit();
+    task = m_store.find(id);
+    if (!task) {
+        m_jobs.remove(id);
+        co_return;
+    }
+
+    const QUrl url(task->url);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        fail(job, QStringLiteral("not an http address"));
+        co_return;
+    }
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    job->context.reset(new QObject);
+    // A client per transfer: each has its own connections, so any number of
+    // files can come from one host at once.
+    job->manager.reset(new QNetworkAccessManager);
+    QNetworkReply *reply = job->manager->get(request);
+    // Qt stops reading the socket while this much waits to be read here: the
+    // body never piles up in memory, whatever the file's size.
+    reply->setReadBufferSize(m_options.readBufferBytes);
+    job->reply = reply;
+
+    QObject *context = job->context.get();
+    const std::weak_ptr<Job> weak = job;
+    auto *stall = new QTimer(context);
+    stall->setSingleShot(true);
+    stall->setInterval(m_options.stallTimeout.value_or(httpStallTimeout()));
+    connect(stall, &QTimer::timeout, context, [this, weak] {
+        const auto job = weak.lock();
+        if (!job || !isCurrent(job) || !job->reply)
+            return;
+        job->stalled = true;
+        job->reply->abort();
+    });
+    const auto moved = [stall] { stall->start(); };
+    connect(reply, &QNetworkReply::metaDataChanged, context, moved);
+    connect(reply, &QNetworkReply::redirected, context, moved);
+    connect(reply, &QNetworkReply::downloadProgress, context, moved);
+    connect(reply, &QNetworkReply::readyRead, context, [this, weak] {
+        if (const auto job = weak.lock())
+            onReadyRead(job);
+    });
+    connect(reply, &QNetworkReply::finished, context, [this, weak] {
+        if (const auto job = weak.lock())
+            onFinished(job);
+    });
+    stall->start();
+}
+
+bool DownloadService::beginBody(const std::shared_ptr<Job> &job)
+{
+    if (job->bodyBegun)
+        return true;
+    DownloadTaskInfo *task = m_store.find(job->id);
+    if (!task) {
+        fail(job, QStringLiteral("task gone"));
+        return false;
+    }
+    // An error page is not the file asked for.
+    const int status = job->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) {
+        fail(job, QStringLiteral("HTTP status %1").arg(status));
+        return false;
+    }
+    const QVariant length = job->reply->header(QNetworkRequest::ContentLengthHeader);
+    job->size = length.isValid() ? std::max<qint64>(length.toLongLong(), 0) : 0;
+    task->totalBytes = job->size;
+    DownloadMetaStore::instance().registerTask(job->id, task->thumbnailUrl, task->title, job->size);
+
+    job->file.setFileName(task->filePath);
+    if (!job->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        fail(job, QStringLiteral("cannot open the file: ") + job->file.errorString());
+        return false;
+    }
+    job->bodyBegun = true;
+    job->received = 0;
+    job->lastPublished = task->progress;
+    job->sincePublished.start();
+    return true;
+}
+
+bool DownloadService::drain(const std::shared_ptr<Job> &job)
+{
+    QNetworkReply *reply = job->reply;
+    while (reply->bytesAvailable() > 0) {
+        const qint64 n = reply->read(m_chunk.data(), m_chunk.size());
+        if (n <= 0)
+            break;
+        if (job->file.write(m_chunk.constData(), n) != n) {
+            fail(job, QStringLiteral("cannot write the file: ") + job->file.errorString());
+            return false;
+        }
+        job->received += n;
+    }
+    return true;
+}
+
+void DownloadService::onReadyRead(const std::shared_ptr<Job> &job)
+{
+    if (!isCurrent(job) || !job->reply)
+        return;
+    if (!beginBody(job) || !drain(job))
+        return;
+    DownloadTaskInfo *task = m_store.find(job->id);
+    if (!task)
+        return;
+    task->downloadedBytes = job->received;
+    task->progress = percentage(job->received, job->size);
+    const bool timeUp = job->sincePublished.elapsed() >= m_options.publishInterval.count();
+    const bool moved = std::abs(task->progress - job->lastPublished) >= m_options.publishStep;
+    if (timeUp || moved)
+        publish(*job, *task);
+}
+
+void DownloadService::publish(Job &job, DownloadTaskInfo &task)
+{
+    job.sincePublished.restart();
+    job.lastPublished = task.progress;
+    saveInBackground();
+    _emit();
+    const DownloadMetaUpdate meta = DownloadMetaStore::instance().update(task.id, task.progress);
+    showNoticeQuietly(meta.downloaded, task.id, meta.title, meta.total, meta.speed);
+}
+
+void DownloadService::onFinished(const std::shared_ptr<Job> &job)
+{
+    if (!isCurrent(job) || !job->reply)
+        return;
+    QNetworkReply *reply = job->reply;
+    if (job->stalled) {
+        fail(job, QStringLiteral("no data for %1 ms")
+                      .arg(m_options.stallTimeout.value_or(httpStallTimeout()).count()));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(job, reply->errorString());
+        return;
+    }
+    if (!beginBody(job) || !drain(job))
+        return;
+    // Qt may end a reply without an error when the connection drops early:
+    // a body shorter than announced is a failed transfer, not a file.
+    if (job->size >= 1 && job->received != job->size) {
+        fail(job,
+             QStringLiteral("body ended after %1 of %2 bytes").arg(job->received).arg(job->size));
+        return;
+    }
+    complete(job);
+}
+
+void DownloadService::complete(const std::shared_ptr<Job> &job)
+{
+    if (!job->file.flush()) {
+        fail(job, QStringLiteral("cannot write the file: ") + job->file.errorString());
+        return;
+    }
+    m_jobs.remove(job->id);
+    closeJob(*job);
+    DownloadTaskInfo *task = m_store.find(job->id);
+    if (!task)
+        return;
+    task->status = DownloadStatus::completed;
+    task->progress = 100;
+    task->downloadedBytes = job->size >= 1 ? job->size : job->received;
+    saveInBackground();
+    removeNoticeQuietly(job->id);
+    _emit();
+}
+
+void DownloadService::fail(const std::shared_ptr<Job> &job, const QString &why)
+{
+    qCInfo(lcDownloads) << "download" << job->id << "failed:" << why;
+    if (isCurrent(job))
+        m_jobs.remove(job->id);
+    closeJob(*job);
+    DownloadTaskInfo *task = m_store.find(job->id);
+    if (!task)
+        return;
+    task->status = DownloadStatus::failed;
+    saveInBackground();
+    removeNoticeQuietly(job->id);
+    _emit();
+}
+
+void DownloadService::closeJob(Job &job)
+{
+    if (job.context) {
+        // No handler of this transfer runs again, whatever the reply still says.
+        if (job.reply)
+            QObject::disconnect(job.reply, nullptr, job.context.get(), nullptr);
+        for (QTimer *timer : job.context->findChildren<QTimer *>())
+            timer->stop();
+        job.context.reset();
+    }
+    // Deleting the reply (the manager's child) stops its transfer. It is not
+    // aborted first: an abort would cross an error Qt may already have on
+    // its way for it (an HTTP error status).
+    job.manager.reset();
+    if (job.file.isOpen())
+        job.file.close();
+}
+
+// --- the user's operations --------------------------------------------------
+
+QCoro::Task<> DownloadService::pause(QString id)
+{
+    const std::shared_ptr<Job> job = m_jobs.take(id);
+    if (!job)
+        co_return;
+    closeJob(*job);
+    DownloadTaskInfo *task = m_store.find(id);
+    if (!task)
+        co_return;
+    task->status = DownloadStatus::paused;
+    removeNoticeQuietly(id);
+    const QPointer<DownloadService> self(this);
+    co_await saveQuietly();
+    if (!self)
+        co_return;
+    _emit();
+}
+
+QCoro::Task<> DownloadService::resume(QString id)
+{
+    DownloadTaskInfo *task = m_store.find(id);
+    if (!task || task->url.isEmpty() || m_jobs.contains(id))
+        co_return;
+    // Taken now, so a pause or a delete made while the list is saved finds it.
+    const std::shared_ptr<Job> job = reserve(id);
+    task->status = DownloadStatus::queued;
+    task->progress = 0;
+    task->downloadedBytes = 0;
+    const QPointer<DownloadService> self(this);
+    co_await saveQuietly();
+    if (!self || !isCurrent(job))
+        co_return;
+    _emit();
+    // The transfer runs on; resume does not wait for it.
+    run(job, true);
+}
+
+QCoro::Task<> DownloadService::cancel(QString id, bool deleteFile)
+{
+    if (const std::shared_ptr<Job> job = m_jobs.take(id))
+        closeJob(*job);
+    const DownloadTaskInfo *task = m_store.find(id);
+    const QString path = task ? task->filePath : QString();
+    if (deleteFile && !path.isEmpty() && QFileInfo::exists(path) && !QFile::remove(path))
+        qCWarning(lcDownloads) << "cannot delete" << path;
+    m_store.remove(id);
+    removeNoticeQuietly(id);
+    const QPointer<DownloadService> self(this);
+    co_await saveQuietly();
+    if (!self)
+        co_return;
+    _emit();
+}
+
+QCoro::Task<> DownloadService::clearAll()
+{
+    const QPointer<DownloadService> self(this);
+    const DownloadTaskList all = m_store.tasks();
+    for (const DownloadTaskInfo &task : all) {
+        co_await cancel(task.id, false);
+        if (!self)
+            co_return;
+    }
+}
+
+// --- helpers ----------------------------------------------------------------
+
+void DownloadService::_emit()
+{
+    // Listeners hear of it after the step that changed the list has finished.
+    QMetaObject::invokeMethod(
+        this, [this, tasks = m_store.tasks()] { Q_EMIT stream(tasks); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> DownloadService::saveQuietly()
+{
+    // A list that cannot be saved does not stop the downloads; the next save
+    // tries again with the whole list.
+    try {
+        co_await m_store.save();
+    } catch (const std::exception &error) {
+        qCWarning(lcDownloads) << error.what();
+    }
+}
+
+void DownloadService::saveInBackground()
+{
+    saveQuietly();
+}
+
+QString DownloadService::_randomId()
+{
+    const int random = int(QRandomGenerator::global()->bounded(99999));
+    return QString::number(nowMs()) + QStringLiteral("%1").arg(random, 5, 10, QLatin1Char('0'));
+}
+
+QString DownloadService::_sanitize(const QString &name)
+{
+    static const QString reserved = QStringLiteral("\\/:*?\"<>|");
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u < 0xa0);
+        clean.append(control || reserved.contains(c) ? QLatin1Char('_') : c);
+    }
+    chopTrailingDotsAndBlanks(clean);
+
+    auto [stem, extension] = splitExtension(clean);
+    QString bare = stem;
+    chopTrailingDotsAndBlanks(bare);
+    if (bare.trimmed().isEmpty())
+        stem = QStringLiteral("Untitled");
+    if (isDeviceName(stem.section(QLatin1Char('.'), 0, 0)))
+        stem.prepend(QLatin1Char('_'));
+    // An extension that long is part of the name, not a type.
+    if (!fitsNameLimits(extension)) {
+        stem += extension;
+        extension.clear();
+    }
+    if (!fitsNameLimits(stem + extension)) {
+        while (!stem.isEmpty() && !fitsNameLimits(stem + extension))
+            chopCodePoint(stem);
+        chopTrailingDotsAndBlanks(stem);
+        if (stem.isEmpty())
+            stem = QStringLiteral("Untitled");
+    }
+    return stem + extension;
+}
+
+QString DownloadService::_extFromUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::TolerantMode);
+    const QString path = parsed.isValid() ? parsed.path(QUrl::FullyDecoded) : QString();
+    const QString segment = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = segment.lastIndexOf(QLatin1Char('.'));
+    // No dot, or only a leading one: no extension.
+    const QString extension = dot > 0 ? segment.mid(dot) : QString();
+    return isVideoExtension(extension) ? extension : QStringLiteral(".mp4");
+}
+
+QString DownloadService::_downloadDirectory() const
+{
+    QString base = m_options.downloadsFolder;
+    if (base.isEmpty())
+        base = KnownFolders::current().downloads();
+    if (base.isEmpty())
+        base = KnownFolders::current().documents();
+    if (base.isEmpty())
+        throw Error(QStringLiteral("This system has no folder for downloads"));
+    const QString folder = QDir::cleanPath(base) + QStringLiteral("/Kivelo");
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("Cannot make the folder %1").arg(folder));
+    return folder;
+}
+
+} // namespace kivelo

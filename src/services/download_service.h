@@ -1,0 +1,153 @@
+#pragma once
+
+#include "models/download_task_info.h"
+#include "services/download_store.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+namespace kivelo {
+
+/// Where a `DownloadService` keeps its files and how it paces itself.
+struct DownloadServiceOptions
+{
+    /// Where "downloads.json" lives; empty: the application's support folder.
+    QString supportFolder;
+    /// The folder in which "Kivelo" is made; empty: the user's downloads
+    /// folder, or the documents folder when there is none.
+    QString downloadsFolder;
+    /// The publication rule: at most this long, or this many points.
+    std::chrono::milliseconds publishInterval{3000};
+    int publishStep = 3;
+    /// How long a transfer may go without a byte; none: the program's
+    /// stall limit for requests (httpStallTimeout()).
+    std::optional<std::chrono::milliseconds> stallTimeout;
+    /// The most a reply holds in memory before the socket is left unread.
+    qint64 readBufferBytes = qint64(1) << 20;
+};
+
+/// Fetches the video files of movies and episodes over HTTP into the folder
+/// "Kivelo" of the user's downloads folder, one transfer per task, any number
+/// at once, and keeps the task list saved and broadcast.
+///
+/// A transfer always starts at the first byte: resuming fetches the file again
+/// and replaces the partial one. Redirects are followed (at most 5, never from
+/// https to http). The body goes to the file as it arrives, through a bounded
+/// read buffer, so memory stays flat whatever the file's size. A transfer
+/// fails (and its task reads `failed`) on an HTTP error status, a body shorter
+/// than announced, a connection lost, no byte for the stall limit, an address
+/// that is not http(s), or a target file that cannot be opened or written.
+///
+/// The list is saved and broadcast on every change of state, and while a
+/// file arrives only when 3 seconds have passed or the percentage moved by 3
+/// points since the last publication. Everything runs on the thread that owns
+/// the service.
+class DownloadService : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Options = DownloadServiceOptions;
+
+    /// The process-wide service, created on first use and never torn down.
+    static DownloadService &instance();
+
+    explicit DownloadService(Options options = {}, QObject *parent = nullptr);
+    ~DownloadService() override;
+
+    /// Loads the task list once and broadcasts it; a call made while the
+    /// first load runs waits for it. Tasks that an earlier run left
+    /// `downloading` or `queued` have no transfer now and are loaded as
+    /// `paused`, so they can be resumed. Throws Error when the list's folder
+    /// cannot be made (a later call tries again).
+    QCoro::Task<> init();
+
+    /// A copy of the task list, oldest first.
+    DownloadTaskList tasks() const { return m_store.tasks(); }
+
+    /// Queues a download of `url` into "<title><extension>" and starts it.
+    /// Answers the new task's id, or none when the address is empty or a task
+    /// for the same title already exists (in any state). A file on disk that
+    /// no task owns is never emptied: the new file takes a free name
+    /// ("Title (2).mp4"). Throws Error when the download folder cannot be made.
+    QCoro::Task<std::optional<QString>> enqueueMovieUrl(QString title, QString url,
+                                                        QString thumbnailUrl);
+    /// The same for an episode.
+    QCoro::Task<std::optional<QString>> enqueueEpisode(QString title, QString url,
+                                                       QString thumbnailUrl);
+
+    /// Stops a running (or still connecting) transfer; the partial file stays
+    /// and the task reads `paused`. Without a transfer it does nothing.
+    QCoro::Task<> pause(QString id);
+    /// Starts the task again from the first byte, replacing its own file. Does
+    /// nothing for an unknown task, one without an address, or one whose
+    /// transfer is still running.
+    QCoro::Task<> resume(QString id);
+    /// Stops the task's transfer, deletes its file when `deleteFile`, and
+    /// removes the task. An answer that arrives later is dropped.
+    QCoro::Task<> cancel(QString id, bool deleteFile = true);
+    /// Cancels every task, keeping the files.
+    QCoro::Task<> clearAll();
+
+    /// Whether a transfer (or its request) is under way for this task.
+    bool isRunning(const QString &id) const { return m_jobs.contains(id); }
+
+    /// Starts a transfer for the task in the list with `task`'s id, unless
+    /// one is under way; `overwrite` deletes the file first.
+    QCoro::Task<> _start(DownloadTaskInfo task, bool overwrite = false);
+    /// Broadcasts a copy of the list (delivered from the event loop).
+    void _emit();
+    /// The time in ms followed by five random digits.
+    static QString _randomId();
+    /// A file name that is safe on every desktop: the nine characters
+    /// \ / : * ? " < > | and control characters become "_", trailing dots and
+    /// blanks go, a device name (CON, NUL, COM1...) gets a "_" in front, an
+    /// empty name becomes "Untitled", and a long name is cut (the extension
+    /// kept).
+    static QString _sanitize(const QString &name);
+    /// The extension of the address's path (".mkv"), when it is a video
+    /// container's; ".mp4" otherwise.
+    static QString _extFromUrl(const QString &url);
+    /// The "Kivelo" folder for downloads, made when missing. Throws Error when
+    /// there is no such folder or it cannot be made.
+    QString _downloadDirectory() const;
+
+Q_SIGNALS:
+    /// The task list, after each change: a task added, removed or changing
+    /// state, or progress published.
+    void stream(const kivelo::DownloadTaskList &tasks);
+
+private:
+    struct Job;
+
+    QCoro::Task<> _loadOnce();
+    QCoro::Task<std::optional<QString>> enqueue(QString title, QString url, QString thumbnailUrl);
+    std::shared_ptr<Job> reserve(const QString &id);
+    QCoro::Task<> run(std::shared_ptr<Job> job, bool overwrite);
+    bool isCurrent(const std::shared_ptr<Job> &job) const;
+    void closeJob(Job &job);
+    bool beginBody(const std::shared_ptr<Job> &job);
+    bool drain(const std::shared_ptr<Job> &job);
+    void onReadyRead(const std::shared_ptr<Job> &job);
+    void onFinished(const std::shared_ptr<Job> &job);
+    void publish(Job &job, DownloadTaskInfo &task);
+    void complete(const std::shared_ptr<Job> &job);
+    void fail(const std::shared_ptr<Job> &job, const QString &why);
+    QCoro::Task<> saveQuietly();
+    void saveInBackground();
+
+    Options m_options;
+    DownloadStore m_store;
+    QHash<QString, std::shared_ptr<Job>> m_jobs;
+    bool m_initialized = false;
+    std::optional<QFuture<void>> m_loading;
+    QByteArray m_chunk; // reused for every read from a reply
+};
+
+} // namespace kivelo

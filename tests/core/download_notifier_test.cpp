@@ -1,0 +1,197 @@
+// Download progress notices: the figures worked out per published step, the
+// texts of a notice, and what reaches a stand-in notification service.
+#include "platform/desktop_notifications.h"
+#include "services/download_meta_store.h"
+#include "services/download_notifier.h"
+#include "support/fake_notification_server.h"
+#include "support/private_dbus.h"
+#include "support/qt_printers.h"
+#include "support/wait_task.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using kivelo::DbusDesktopNotifications;
+using kivelo::DesktopNotifications;
+using kivelo::DownloadMetaStore;
+using kivelo::DownloadNotifier;
+using kivelo::test::FakeNotificationServer;
+using kivelo::test::PrivateDbus;
+using kivelo::test::waitTask;
+
+namespace {
+
+constexpr qint64 MB = 1024 * 1024;
+
+TEST(DownloadNotifierFormat, BytesInPowersOf1024WithOneRoundedDecimal)
+{
+    const struct
+    {
+        double bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {512.6, "513 B"},
+        {512.4, "512 B"},
+        {1024, "1.0 KB"},
+        {1536, "1.5 KB"},
+        {1024 * 1.04, "1.0 KB"},
+        {1024 * 1.06, "1.1 KB"}, // rounded, not cut
+        {1024 * 1023.9, "1023.9 KB"},
+        {1048576, "1.0 MB"},
+        {12233386.67, "11.7 MB"},
+        {5.0 * 1024 * 1024 * 1024, "5.0 GB"},
+        {3000.0 * 1024 * 1024 * 1024, "3000.0 GB"}, // nothing beyond GB
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(DownloadNotifier::_formatBytes(c.bytes), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(DownloadNotifierFormat, BodyLeavesOutEmptyParts)
+{
+    const struct
+    {
+        qint64 downloaded, total;
+        double speed;
+        const char *body;
+    } cases[] = {
+        {330301440, 700 * MB, 12233386.67, "11.7 MB/s | 385.0 MB left"},
+        {280 * MB, 700 * MB, 0, "420.0 MB left"}, // first step: no speed yet
+        {0, 0, 0, ""},                            // unknown size, first step
+        {0, 0, 2048, "2.0 KB/s"},
+        {900, 800, 10, "10 B/s | 0 B left"}, // never a negative amount left
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(DownloadNotifier::progressBody(c.downloaded, c.total, c.speed),
+                  QString::fromLatin1(c.body));
+    }
+}
+
+TEST(DownloadNotifierFormat, NoticeNumbersStayInRangeAndRepeat)
+{
+    // Stable across runs, not only within one.
+    EXPECT_EQ(DownloadNotifier::_hashId(QStringLiteral("170000000000001234")),
+              DownloadNotifier::_hashId(QStringLiteral("170000000000001234")));
+    for (int i = 0; i < 5000; ++i) {
+        const QString id = QString::number(1700000000000LL + i * 7919) +
+                           QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        const int number = DownloadNotifier::_hashId(id);
+        ASSERT_GE(number, 1001) << id.toStdString();
+        ASSERT_LE(number, 101000) << id.toStdString();
+    }
+    for (const QString &odd : {QString(), QStringLiteral("ü-🎬"), QString(300, u'x')}) {
+        const int number = DownloadNotifier::_hashId(odd);
+        EXPECT_GE(number, 1001);
+        EXPECT_LE(number, 101000);
+    }
+}
+
+TEST(DownloadMetaStore, SpeedBetweenTwoStepsFromWholePercentages)
+{
+    DownloadMetaStore store;
+    store.registerTask(QStringLiteral("t"), QStringLiteral("http://img/t"), QStringLiteral("Dune"),
+                       700 * MB);
+    const auto first = store.update(QStringLiteral("t"), 40, 1'000'000);
+    EXPECT_EQ(first.title, QStringLiteral("Dune"));
+    EXPECT_EQ(first.total, 700 * MB);
+    EXPECT_EQ(first.downloaded, 293601280);
+    EXPECT_EQ(first.speed, 0.0);
+    EXPECT_EQ(first.thumbnail, QStringLiteral("http://img/t"));
+
+    const auto second = store.update(QStringLiteral("t"), 45, 1'003'000);
+    EXPECT_EQ(second.downloaded, 330301440);
+    EXPECT_NEAR(second.speed, 12233386.67, 0.01);
+    EXPECT_EQ(DownloadNotifier::progressBody(second.downloaded, second.total, second.speed),
+              QStringLiteral("11.7 MB/s | 385.0 MB left"));
+
+    // No time passed, or no growth: no speed.
+    EXPECT_EQ(store.update(QStringLiteral("t"), 50, 1'003'000).speed, 0.0);
+    EXPECT_EQ(store.update(QStringLiteral("t"), 50, 1'006'000).speed, 0.0);
+
+    // Registering again starts over.
+    store.registerTask(QStringLiteral("t"), QString(), QStringLiteral("Dune"), 700 * MB);
+    EXPECT_EQ(store.update(QStringLiteral("t"), 60, 1'009'000).speed, 0.0);
+}
+
+TEST(DownloadMetaStore, UnknownSizeAndUnregisteredTasks)
+{
+    DownloadMetaStore store;
+    store.registerTask(QStringLiteral("u"), QString(), QStringLiteral("Heat"), 0);
+    store.update(QStringLiteral("u"), 0, 1000);
+    const auto later = store.update(QStringLiteral("u"), 0, 4000);
+    EXPECT_EQ(later.downloaded, 0);
+    EXPECT_EQ(later.speed, 0.0);
+
+    const auto none = store.update(QStringLiteral("never"), 50, 5000);
+    EXPECT_EQ(none.title, QStringLiteral("Downloading"));
+    EXPECT_EQ(none.total, 0);
+    EXPECT_EQ(none.downloaded, 0);
+    EXPECT_EQ(none.speed, 0.0);
+    EXPECT_FALSE(none.thumbnail.has_value());
+    EXPECT_EQ(&DownloadMetaStore::instance(), &DownloadMetaStore::instance());
+}
+
+class DownloadNotifierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
+        server = std::make_unique<FakeNotificationServer>(bus.connect());
+        ASSERT_TRUE(server->start());
+        client = std::make_shared<DbusDesktopNotifications>(bus.connect());
+        previous = DesktopNotifications::setShared(client);
+        waitTask(DownloadNotifier::instance().init());
+    }
+    void TearDown() override { DesktopNotifications::setShared(previous); }
+
+    PrivateDbus bus;
+    std::unique_ptr<FakeNotificationServer> server;
+    std::shared_ptr<DbusDesktopNotifications> client;
+    std::shared_ptr<DesktopNotifications> previous;
+};
+
+TEST_F(DownloadNotifierTest, StepsReplaceOneNoticeAndCancelRemovesIt)
+{
+    const QString id = QStringLiteral("170000000000004242");
+    auto &notifier = DownloadNotifier::instance();
+    waitTask(notifier.showProgress(280 * MB, id, QStringLiteral("Dune"), 700 * MB, 0));
+    waitTask(notifier.showProgress(330301440, id, QStringLiteral("Dune"), 700 * MB, 12233386.67));
+
+    ASSERT_EQ(server->notifyCalls.size(), 2);
+    EXPECT_EQ(server->notifyCalls[0].summary, QStringLiteral("Dune"));
+    EXPECT_EQ(server->notifyCalls[0].body, QStringLiteral("420.0 MB left"));
+    EXPECT_EQ(server->notifyCalls[1].body, QStringLiteral("11.7 MB/s | 385.0 MB left"));
+    EXPECT_EQ(server->notifyCalls[1].replacesId, server->notifyCalls[0].assignedId);
+    EXPECT_EQ(client->serverId(DownloadNotifier::_hashId(id)), server->notifyCalls[1].assignedId);
+
+    waitTask(notifier.cancel(id));
+    EXPECT_EQ(server->closeCalls, QList<uint>{server->notifyCalls[1].assignedId});
+    EXPECT_TRUE(server->shown.isEmpty());
+    // Removing again, or a task never shown, is harmless.
+    EXPECT_NO_THROW(waitTask(notifier.cancel(id)));
+    EXPECT_NO_THROW(waitTask(notifier.cancel(QStringLiteral("other"))));
+}
+
+TEST_F(DownloadNotifierTest, UnknownSizeShowsOnlyTheTitle)
+{
+    waitTask(DownloadNotifier::instance().showProgress(0, QStringLiteral("x"),
+                                                       QStringLiteral("Heat"), 0, 0));
+    ASSERT_EQ(server->notifyCalls.size(), 1);
+    EXPECT_EQ(server->notifyCalls[0].summary, QStringLiteral("Heat"));
+    EXPECT_EQ(server->notifyCalls[0].body, QString());
+}
+
+TEST_F(DownloadNotifierTest, RefusedNoticeReachesTheCaller)
+{
+    server->notifyError = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+    EXPECT_THROW(waitTask(DownloadNotifier::instance().showProgress(0, QStringLiteral("x"),
+                                                                    QStringLiteral("Heat"), 10, 0)),
+                 kivelo::DesktopNotificationError);
+}
+
+} // namespace

@@ -1,0 +1,878 @@
+// The download engine against a local file host: files that arrive whole,
+// pause, resume and delete, every way a transfer can fail, requests still
+// connecting, the publication rule and the notices it drives.
+#include "download_printers.h"
+#include "download_server.h"
+#include "models/download_task_info.h"
+#include "platform/desktop_notifications.h"
+#include "platform/platform.h"
+#include "raw_server.h"
+#include "services/download_notifier.h"
+#include "services/download_service.h"
+#include "services/errors.h"
+#include "support/qt_printers.h"
+#include "support/wait_task.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+using kivelo::DesktopNotifications;
+using kivelo::DownloadNotifier;
+using kivelo::DownloadService;
+using kivelo::DownloadStatus;
+using kivelo::DownloadTaskInfo;
+using kivelo::DownloadTaskList;
+using kivelo::test::DownloadServer;
+using kivelo::test::waitTask;
+
+namespace {
+
+/// Records what the engine asks of the notification facility.
+class RecordingNotifications final : public DesktopNotifications
+{
+public:
+    struct Shown
+    {
+        int id;
+        QString title;
+        QString body;
+    };
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<> show(int id, QString title, QString body) override
+    {
+        shown.append({id, title, body});
+        visible.insert(id);
+        co_return;
+    }
+    QCoro::Task<> remove(int id) override
+    {
+        removed.append(id);
+        visible.remove(id);
+        co_return;
+    }
+    QList<Shown> shown;
+    QList<int> removed;
+    QSet<int> visible;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// A port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+class DownloadServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        notices = std::make_shared<RecordingNotifications>();
+        previous = DesktopNotifications::setShared(notices);
+    }
+
+    void TearDown() override
+    {
+        service.reset();
+        // The transfers' network objects go now, not with a later test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DesktopNotifications::setShared(previous);
+    }
+
+    QString supportFolder() const { return dir.path() + QStringLiteral("/support"); }
+    QString listFile() const { return supportFolder() + QStringLiteral("/downloads.json"); }
+    QString kivelo() const { return dir.path() + QStringLiteral("/Downloads/Kivelo"); }
+
+    DownloadService &start(kivelo::DownloadServiceOptions options = {})
+    {
+        options.supportFolder = supportFolder();
+        options.downloadsFolder = dir.path() + QStringLiteral("/Downloads");
+        service = std::make_unique<DownloadService>(options);
+        QObject::connect(service.get(), &DownloadService::stream,
+                         [this](const DownloadTaskList &tasks) {
+                             broadcasts.append(tasks);
+                             broadcastAt.append(clock.elapsed());
+                         });
+        clock.start();
+        waitTask(service->init());
+        return *service;
+    }
+
+    /// Starts over a list file holding `tasks`.
+    DownloadService &startWith(const DownloadTaskList &tasks,
+                               kivelo::DownloadServiceOptions options = {})
+    {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const DownloadTaskInfo &task : tasks)
+            array.push_back(task.toJson());
+        EXPECT_TRUE(QDir().mkpath(supportFolder()));
+        QFile file(listFile());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(array.dump()));
+        file.close();
+        return start(options);
+    }
+
+    std::optional<QString> enqueue(const QString &title, const QString &url,
+                                   const QString &thumbnail = {})
+    {
+        return waitTask(service->enqueueMovieUrl(title, url, thumbnail));
+    }
+
+    QString enqueueOk(const QString &title, const QString &url)
+    {
+        const std::optional<QString> id = enqueue(title, url);
+        EXPECT_TRUE(id.has_value()) << title.toStdString();
+        return id.value_or(QString());
+    }
+
+    DownloadTaskInfo task(const QString &id) const
+    {
+        for (const DownloadTaskInfo &t : service->tasks()) {
+            if (t.id == id)
+                return t;
+        }
+        return {};
+    }
+
+    bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+    {
+        return QTest::qWaitFor(condition, ms);
+    }
+    bool waitStatus(const QString &id, DownloadStatus status, int ms = 10000)
+    {
+        return waitFor([&] { return task(id).status == status && !service->isRunning(id); }, ms);
+    }
+
+    /// The list as saved, waiting until the saves in flight settle on `expected`.
+    bool waitSaved(const std::function<bool(const nlohmann::json &)> &expected)
+    {
+        return waitFor([&] {
+            try {
+                return expected(nlohmann::json::parse(readAll(listFile()).toStdString()));
+            } catch (...) {
+                return false;
+            }
+        });
+    }
+
+    /// Progress values of `id` in the broadcasts made while it was downloading.
+    QList<int> publishedProgress(const QString &id) const
+    {
+        QList<int> values;
+        for (const DownloadTaskList &list : broadcasts) {
+            for (const DownloadTaskInfo &t : list) {
+                if (t.id == id && t.status == DownloadStatus::downloading)
+                    values.append(t.progress);
+            }
+        }
+        return values;
+    }
+
+    QTemporaryDir dir;
+    DownloadServer server;
+    std::shared_ptr<RecordingNotifications> notices;
+    std::shared_ptr<DesktopNotifications> previous;
+    std::unique_ptr<DownloadService> service;
+    QList<DownloadTaskList> broadcasts;
+    QList<qint64> broadcastAt;
+    QElapsedTimer clock;
+};
+
+TEST_F(DownloadServiceTest, FileArrivesWholeUnderItsSanitizedName)
+{
+    start();
+    const QString id = enqueueOk(QStringLiteral("Night: Part 2?"),
+                                 server.url(QStringLiteral("/file/300000/night.mkv?x=1")));
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+
+    const DownloadTaskInfo done = task(id);
+    EXPECT_EQ(done.filePath, kivelo() + QStringLiteral("/Night_ Part 2_.mkv"));
+    EXPECT_EQ(readAll(done.filePath), DownloadServer::patternBytes(300000));
+    EXPECT_EQ(done.progress, 100);
+    EXPECT_EQ(done.totalBytes, 300000);
+    EXPECT_EQ(done.downloadedBytes, 300000);
+    EXPECT_EQ(done.title, QStringLiteral("Night: Part 2?"));
+    EXPECT_GT(done.createdAt, 0);
+    EXPECT_TRUE(done.id.startsWith(QString::number(done.createdAt).left(8)));
+
+    // Saved and broadcast as completed; the notice is gone.
+    EXPECT_TRUE(waitSaved([&](const nlohmann::json &list) {
+        return list.size() == 1 && list[0]["status"] == "completed";
+    }));
+    EXPECT_TRUE(waitFor([&] {
+        return !broadcasts.isEmpty() && broadcasts.last().size() == 1 &&
+               broadcasts.last()[0].status == DownloadStatus::completed;
+    }));
+    EXPECT_TRUE(notices->removed.contains(DownloadNotifier::_hashId(id)));
+    EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(id)));
+}
+
+TEST_F(DownloadServiceTest, BroadcastsComeAfterTheStepThatSentThem)
+{
+    start();
+    waitFor([&] { return broadcasts.size() == 1; });
+    ASSERT_EQ(broadcasts.size(), 1) << "init broadcasts the loaded list";
+    EXPECT_TRUE(broadcasts[0].isEmpty());
+    const int before = broadcasts.size();
+    service->_emit();
+    EXPECT_EQ(broadcasts.size(), before) << "delivered from the event loop, not at once";
+    EXPECT_TRUE(waitFor([&] { return broadcasts.size() == before + 1; }));
+}
+
+TEST_F(DownloadServiceTest, AddressesWithoutExtensionOrWithAForeignOneGiveMp4)
+{
+    start();
+    const QString plain = enqueueOk(QStringLiteral("Heat"), server.url(QStringLiteral("/file/10")));
+    const QString exe =
+        enqueueOk(QStringLiteral("Alien"), server.url(QStringLiteral("/file/10/setup.exe")));
+    ASSERT_TRUE(waitStatus(plain, DownloadStatus::completed));
+    ASSERT_TRUE(waitStatus(exe, DownloadStatus::completed));
+    EXPECT_EQ(task(plain).filePath, kivelo() + QStringLiteral("/Heat.mp4"));
+    EXPECT_EQ(task(exe).filePath, kivelo() + QStringLiteral("/Alien.mp4"));
+}
+
+TEST_F(DownloadServiceTest, EmptyAddressIsRefused)
+{
+    start();
+    for (const QString &url : {QString(), QStringLiteral("   ")}) {
+        EXPECT_EQ(enqueue(QStringLiteral("No link"), url), std::nullopt);
+    }
+    EXPECT_TRUE(service->tasks().isEmpty());
+}
+
+TEST_F(DownloadServiceTest, SameTitleIsRefusedInEveryState)
+{
+    // Tasks an earlier run saved, one in each state.
+    DownloadTaskList saved;
+    const QList<DownloadStatus> states = {DownloadStatus::queued, DownloadStatus::downloading,
+                                          DownloadStatus::paused, DownloadStatus::completed,
+                                          DownloadStatus::failed, DownloadStatus::canceled};
+    for (const DownloadStatus status : states) {
+        DownloadTaskInfo t;
+        t.title = kivelo::downloadStatusName(status);
+        t.id = QStringLiteral("id-") + t.title;
+        t.url = server.url(QStringLiteral("/file/10"));
+        t.filePath = kivelo() + QLatin1Char('/') + t.title + QStringLiteral(".mp4");
+        t.status = status;
+        saved.append(t);
+    }
+    startWith(saved);
+    for (const DownloadTaskInfo &t : saved) {
+        SCOPED_TRACE(t.title.toStdString());
+        EXPECT_EQ(enqueue(t.title, server.url(QStringLiteral("/file/10/x.mp4"))), std::nullopt);
+    }
+    // And one whose transfer is running right now (held at the server).
+    const QString running =
+        enqueueOk(QStringLiteral("Running"), server.url(QStringLiteral("/file/10?hold=1")));
+    ASSERT_TRUE(waitFor([&] { return server.waiting() == 1; }));
+    EXPECT_EQ(enqueue(QStringLiteral("Running"), server.url(QStringLiteral("/file/10"))),
+              std::nullopt);
+    EXPECT_EQ(service->tasks().size(), saved.size() + 1);
+
+    // Once deleted, the title can be queued again.
+    waitTask(service->cancel(QStringLiteral("id-completed")));
+    EXPECT_TRUE(enqueue(QStringLiteral("completed"), server.url(QStringLiteral("/file/10"))));
+    server.release();
+}
+
+TEST_F(DownloadServiceTest, NewTaskNeverEmptiesAFileItDoesNotOwn)
+{
+    start();
+    const QString first =
+        enqueueOk(QStringLiteral("Dune"), server.url(QStringLiteral("/file/1000")));
+    ASSERT_TRUE(waitStatus(first, DownloadStatus::completed));
+    // "Clear history" keeps the file; the user's own file of the next name too.
+    waitTask(service->clearAll());
+    {
+        QFile mine(kivelo() + QStringLiteral("/Dune (2).mp4"));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("my own file");
+    }
+    const QString again =
+        enqueueOk(QStringLiteral("Dune"), server.url(QStringLiteral("/file/2000")));
+    ASSERT_TRUE(waitStatus(again, DownloadStatus::completed));
+    EXPECT_EQ(task(again).filePath, kivelo() + QStringLiteral("/Dune (3).mp4"));
+    EXPECT_EQ(readAll(task(again).filePath), DownloadServer::patternBytes(2000));
+    EXPECT_EQ(readAll(kivelo() + QStringLiteral("/Dune.mp4")), DownloadServer::patternBytes(1000));
+    EXPECT_EQ(readAll(kivelo() + QStringLiteral("/Dune (2).mp4")), "my own file");
+    // The title's task still exists under its free name: a duplicate.
+    EXPECT_EQ(enqueue(QStringLiteral("Dune"), server.url(QStringLiteral("/file/10"))),
+              std::nullopt);
+
+    // Resuming overwrites the task's own file, not another.
+    waitTask(service->resume(again));
+    ASSERT_TRUE(waitStatus(again, DownloadStatus::completed));
+    EXPECT_EQ(task(again).filePath, kivelo() + QStringLiteral("/Dune (3).mp4"));
+    EXPECT_EQ(readAll(kivelo() + QStringLiteral("/Dune (2).mp4")), "my own file");
+}
+
+TEST_F(DownloadServiceTest, PauseKeepsThePartialFileAndResumeStartsFromTheFirstByte)
+{
+    start();
+    constexpr qint64 size = 2'000'000;
+    const QString id = enqueueOk(QStringLiteral("Slow"),
+                                 server.url(QStringLiteral("/file/%1?rate=1000000").arg(size)));
+    ASSERT_TRUE(waitFor([&] { return task(id).downloadedBytes > 200'000; }));
+    waitTask(service->pause(id));
+    EXPECT_EQ(task(id).status, DownloadStatus::paused);
+    EXPECT_FALSE(service->isRunning(id));
+    const qint64 partial = QFileInfo(task(id).filePath).size();
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial, size);
+    EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(partial));
+    EXPECT_EQ(notices->removed.count(DownloadNotifier::_hashId(id)), 1);
+    EXPECT_TRUE(waitSaved([&](const nlohmann::json &list) {
+        return list.size() == 1 && list[0]["status"] == "paused";
+    }));
+
+    // Pausing again, without a transfer, changes nothing.
+    ASSERT_TRUE(waitFor([&] {
+        return !broadcasts.isEmpty() && broadcasts.last().value(0).status == DownloadStatus::paused;
+    }));
+    const int saves = broadcasts.size();
+    waitTask(service->pause(id));
+    EXPECT_EQ(task(id).status, DownloadStatus::paused);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(broadcasts.size(), saves);
+
+    const int from = broadcasts.size();
+    waitTask(service->resume(id));
+    EXPECT_EQ(task(id).progress, 0);
+    EXPECT_EQ(task(id).downloadedBytes, 0);
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed, 20000));
+    EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(size));
+    EXPECT_FALSE(server.sawRange());
+    ASSERT_TRUE(
+        waitFor([&] { return broadcasts.last().value(0).status == DownloadStatus::completed; }));
+    // The resumed task showed queued at 0 %, then downloading.
+    QList<DownloadStatus> seen;
+    for (qsizetype i = from; i < broadcasts.size(); ++i) {
+        const DownloadTaskInfo t = broadcasts[i].value(0);
+        if (seen.isEmpty() || seen.last() != t.status)
+            seen.append(t.status);
+        if (t.status == DownloadStatus::queued) {
+            EXPECT_EQ(t.progress, 0);
+        }
+    }
+    EXPECT_EQ(seen, (QList<DownloadStatus>{DownloadStatus::queued, DownloadStatus::downloading,
+                                           DownloadStatus::completed}));
+}
+
+TEST_F(DownloadServiceTest, DeleteStopsTheTransferAndClearAllKeepsFiles)
+{
+    start();
+    const QString a =
+        enqueueOk(QStringLiteral("A"), server.url(QStringLiteral("/file/3000000?rate=500000")));
+    const QString b =
+        enqueueOk(QStringLiteral("B"), server.url(QStringLiteral("/file/3000000?rate=500000")));
+    const QString c =
+        enqueueOk(QStringLiteral("C"), server.url(QStringLiteral("/file/3000000?rate=500000")));
+    ASSERT_TRUE(waitFor([&] {
+        return task(a).downloadedBytes > 0 && task(b).downloadedBytes > 0 &&
+               task(c).downloadedBytes > 0;
+    }));
+    const QString pathA = task(a).filePath;
+    waitTask(service->cancel(a));
+    EXPECT_FALSE(QFileInfo::exists(pathA));
+    EXPECT_FALSE(service->isRunning(a));
+    EXPECT_EQ(service->tasks().size(), 2);
+    EXPECT_TRUE(notices->removed.contains(DownloadNotifier::_hashId(a)));
+
+    const QString pathB = task(b).filePath;
+    const QString pathC = task(c).filePath;
+    waitTask(service->clearAll());
+    EXPECT_TRUE(service->tasks().isEmpty());
+    EXPECT_FALSE(service->isRunning(b));
+    EXPECT_FALSE(service->isRunning(c));
+    EXPECT_TRUE(QFileInfo::exists(pathB));
+    EXPECT_TRUE(QFileInfo::exists(pathC));
+    EXPECT_TRUE(waitSaved([](const nlohmann::json &list) { return list.empty(); }));
+    EXPECT_TRUE(waitFor([&] { return broadcasts.last().isEmpty(); }));
+    // Cancelling an unknown id is harmless.
+    EXPECT_NO_THROW(waitTask(service->cancel(QStringLiteral("nope"))));
+}
+
+TEST_F(DownloadServiceTest, EveryFailureLeavesAFailedTaskThatCanBeRetried)
+{
+    kivelo::DownloadServiceOptions options;
+    options.stallTimeout = std::chrono::milliseconds(500);
+    start(options);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/file/10").arg(closedPort());
+    const struct
+    {
+        const char *name;
+        QString url;
+        bool partialFile; // whether bytes of the body reached the disk
+    } cases[] = {
+        {"not found", server.url(QStringLiteral("/status/404")), false},
+        {"server error", server.url(QStringLiteral("/status/503")), false},
+        {"connection refused", refused, false},
+        {"cut midway", server.url(QStringLiteral("/file/400000?rate=800000&cut=200000")), true},
+        {"short body", server.url(QStringLiteral("/file/5000?cut=4000")), true},
+        {"stalled", server.url(QStringLiteral("/file/100000?stall=50000")), true},
+        {"too many redirects", server.url(QStringLiteral("/redirect/6/file/10")), false},
+        {"not http", QStringLiteral("ftp://127.0.0.1/file.mp4"), false},
+        {"local file", QStringLiteral("file:///etc/hostname"), false},
+        {"unparsable", QStringLiteral("http://[::1/x.mp4"), false},
+        {"no host", QStringLiteral("http:///x.mp4"), false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = enqueueOk(QStringLiteral("Broken %1").arg(++n), c.url);
+        ASSERT_TRUE(waitStatus(id, DownloadStatus::failed));
+        const DownloadTaskInfo failed = task(id);
+        EXPECT_LT(failed.progress, 100);
+        // An error page is never kept as the file.
+        if (c.partialFile) {
+            EXPECT_EQ(readAll(failed.filePath),
+                      DownloadServer::patternBytes(QFileInfo(failed.filePath).size()));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(failed.filePath));
+        }
+        EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(id)));
+        EXPECT_TRUE(waitSaved([&](const nlohmann::json &list) {
+            for (const auto &t : list) {
+                if (t["id"] == id.toStdString())
+                    return t["status"] == "failed";
+            }
+            return false;
+        }));
+        EXPECT_TRUE(waitFor([&] {
+            for (const DownloadTaskInfo &t : broadcasts.last()) {
+                if (t.id == id)
+                    return t.status == DownloadStatus::failed;
+            }
+            return false;
+        }));
+        // A failed task pauses no more than any other without a transfer.
+        waitTask(service->pause(id));
+        EXPECT_EQ(task(id).status, DownloadStatus::failed);
+    }
+    server.release();
+
+    // Retrying starts it again.
+    const QString retried =
+        enqueueOk(QStringLiteral("Retry"), server.url(QStringLiteral("/file/3000?fail_first=1")));
+    ASSERT_TRUE(waitStatus(retried, DownloadStatus::failed));
+    waitTask(service->resume(retried));
+    ASSERT_TRUE(waitStatus(retried, DownloadStatus::completed));
+    EXPECT_EQ(readAll(task(retried).filePath), DownloadServer::patternBytes(3000));
+}
+
+TEST_F(DownloadServiceTest, BodyShorterThanAnnouncedFailsEveryTime)
+{
+    // Head and part of the body in one piece, then the connection closes:
+    // whether Qt sees the drop as an error or as the end is a matter of
+    // timing, and either way the file is not complete.
+    const kivelo::test::RawServer shortBody("HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\n"
+                                            "Content-Length: 100\r\n\r\n0123456789");
+    start();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const QString id =
+            enqueueOk(QStringLiteral("Short %1").arg(i), shortBody.url(QStringLiteral("/x.mp4")));
+        ASSERT_TRUE(waitStatus(id, DownloadStatus::failed));
+        EXPECT_LT(task(id).progress, 100);
+    }
+}
+
+TEST_F(DownloadServiceTest, RedirectsUpToFiveAreFollowed)
+{
+    start();
+    const QString id = enqueueOk(QStringLiteral("Moved"),
+                                 server.url(QStringLiteral("/redirect/5/file/7000/moved.webm")));
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+    EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(7000));
+    EXPECT_TRUE(task(id).filePath.endsWith(QStringLiteral("/Moved.webm")));
+}
+
+TEST_F(DownloadServiceTest, UnknownSizeCompletesWithTheBytesReceived)
+{
+    start();
+    const QString id =
+        enqueueOk(QStringLiteral("Chunked"), server.url(QStringLiteral("/file/150000?chunked=1")));
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+    EXPECT_EQ(task(id).totalBytes, 0);
+    EXPECT_EQ(task(id).downloadedBytes, 150000);
+    EXPECT_EQ(task(id).progress, 100);
+    EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(150000));
+    for (const int progress : publishedProgress(id))
+        EXPECT_EQ(progress, 0);
+}
+
+TEST_F(DownloadServiceTest, EmptyBodyCompletesAsAnEmptyFile)
+{
+    start();
+    const QString id = enqueueOk(QStringLiteral("Empty"), server.url(QStringLiteral("/file/0")));
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+    EXPECT_TRUE(QFileInfo::exists(task(id).filePath));
+    EXPECT_EQ(QFileInfo(task(id).filePath).size(), 0);
+}
+
+TEST_F(DownloadServiceTest, PauseOrDeleteWhileConnectingHasTheLastWord)
+{
+    start();
+    const QString paused =
+        enqueueOk(QStringLiteral("Held 1"), server.url(QStringLiteral("/file/1000?hold=1")));
+    const QString deleted =
+        enqueueOk(QStringLiteral("Held 2"), server.url(QStringLiteral("/file/1000?hold=1")));
+    ASSERT_TRUE(waitFor([&] { return server.waiting() == 2; }));
+    EXPECT_TRUE(service->isRunning(paused));
+    waitTask(service->pause(paused));
+    waitTask(service->cancel(deleted));
+    EXPECT_EQ(task(paused).status, DownloadStatus::paused);
+    EXPECT_EQ(service->tasks().size(), 1);
+    ASSERT_TRUE(waitFor([&] {
+        return broadcasts.last().size() == 1 &&
+               broadcasts.last()[0].status == DownloadStatus::paused;
+    }));
+    const int count = broadcasts.size();
+
+    // The answers arrive now, and nobody takes them.
+    const QString filePaused = task(paused).filePath;
+    server.release();
+    ASSERT_TRUE(waitFor([&] { return server.ended() == 2; }));
+    // Anything still on its way from the released answers is delivered.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(task(paused).status, DownloadStatus::paused);
+    EXPECT_EQ(service->tasks().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(filePaused));
+    EXPECT_FALSE(QFileInfo::exists(kivelo() + QStringLiteral("/Held 2.mp4")));
+    EXPECT_EQ(broadcasts.size(), count);
+
+    // A resumed task goes through.
+    waitTask(service->resume(paused));
+    EXPECT_TRUE(waitStatus(paused, DownloadStatus::completed));
+}
+
+TEST_F(DownloadServiceTest, TwoStartsOfOneTaskMakeOneTransfer)
+{
+    start();
+    const QString id =
+        enqueueOk(QStringLiteral("Once"), server.url(QStringLiteral("/file/1000?hold=1")));
+    ASSERT_TRUE(waitFor([&] { return server.waiting() == 1; }));
+    // Resuming a task whose request is on its way, or starting it again.
+    waitTask(service->resume(id));
+    waitTask(service->_start(task(id)));
+    server.release();
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(1000));
+}
+
+TEST_F(DownloadServiceTest, TargetThatCannotBeOpenedOrWrittenFails)
+{
+    // /dev/full takes the open and refuses every write, as a full disk does.
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/elsewhere")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"),
+                            dir.path() + QStringLiteral("/elsewhere/full.mp4")));
+    const struct
+    {
+        const char *id;
+        QString filePath;
+    } cases[] = {
+        {"disk-full", dir.path() + QStringLiteral("/elsewhere/full.mp4")},
+        {"no-folder", dir.path() + QStringLiteral("/missing/x.mp4")},
+        {"a-folder", dir.path() + QStringLiteral("/elsewhere")},
+    };
+    DownloadTaskList saved;
+    for (const auto &c : cases) {
+        DownloadTaskInfo t;
+        t.id = QString::fromLatin1(c.id);
+        t.title = t.id;
+        t.url = server.url(QStringLiteral("/file/300000"));
+        t.filePath = c.filePath;
+        saved.append(t);
+    }
+    startWith(saved);
+    for (const DownloadTaskInfo &t : saved) {
+        SCOPED_TRACE(t.id.toStdString());
+        waitTask(service->_start(t));
+        EXPECT_TRUE(waitStatus(t.id, DownloadStatus::failed));
+        EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(t.id)));
+    }
+    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/elsewhere")).isDir());
+}
+
+TEST_F(DownloadServiceTest, TasksLeftRunningByAnEarlierRunLoadPausedAndResume)
+{
+    DownloadTaskList saved;
+    const QList<DownloadStatus> states = {DownloadStatus::downloading, DownloadStatus::queued,
+                                          DownloadStatus::completed, DownloadStatus::failed};
+    for (const DownloadStatus status : states) {
+        DownloadTaskInfo t;
+        t.id = kivelo::downloadStatusName(status);
+        t.title = t.id;
+        t.url = server.url(QStringLiteral("/file/4000"));
+        t.filePath = kivelo() + QLatin1Char('/') + t.id + QStringLiteral(".mp4");
+        t.progress = 40;
+        t.status = status;
+        saved.append(t);
+    }
+    QDir().mkpath(kivelo());
+    startWith(saved);
+    EXPECT_EQ(task(QStringLiteral("downloading")).status, DownloadStatus::paused);
+    EXPECT_EQ(task(QStringLiteral("queued")).status, DownloadStatus::paused);
+    EXPECT_EQ(task(QStringLiteral("completed")).status, DownloadStatus::completed);
+    EXPECT_EQ(task(QStringLiteral("failed")).status, DownloadStatus::failed);
+    EXPECT_EQ(task(QStringLiteral("queued")).progress, 40);
+    EXPECT_TRUE(waitSaved([](const nlohmann::json &list) {
+        return list.size() == 4 && list[0]["status"] == "paused" && list[1]["status"] == "paused";
+    }));
+    waitTask(service->resume(QStringLiteral("downloading")));
+    EXPECT_TRUE(waitStatus(QStringLiteral("downloading"), DownloadStatus::completed));
+}
+
+TEST_F(DownloadServiceTest, InitLoadsOnceWhenCalledTogether)
+{
+    DownloadTaskList saved;
+    for (const char *id : {"a", "b"}) {
+        DownloadTaskInfo t;
+        t.id = QString::fromLatin1(id);
+        t.status = DownloadStatus::completed;
+        saved.append(t);
+    }
+    // Build the service by hand: start() awaits init itself.
+    QDir().mkpath(supportFolder());
+    {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const DownloadTaskInfo &t : saved)
+            array.push_back(t.toJson());
+        QFile file(listFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(array.dump()));
+    }
+    kivelo::DownloadServiceOptions options;
+    options.supportFolder = supportFolder();
+    options.downloadsFolder = dir.path();
+    service = std::make_unique<DownloadService>(options);
+    QObject::connect(service.get(), &DownloadService::stream,
+                     [this](const DownloadTaskList &tasks) { broadcasts.append(tasks); });
+    QCoro::Task<> first = service->init();
+    QCoro::Task<> second = service->init();
+    QCoro::Task<> third = service->init();
+    waitTask(std::move(second));
+    EXPECT_EQ(service->tasks().size(), 2) << "the second caller waits for the whole list";
+    waitTask(std::move(first));
+    waitTask(std::move(third));
+    waitTask(service->init());
+    ASSERT_TRUE(waitFor([&] { return !broadcasts.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(broadcasts.size(), 1);
+    EXPECT_EQ(broadcasts[0].size(), 2);
+}
+
+TEST_F(DownloadServiceTest, ProgressIsPublishedEveryThreePoints)
+{
+    // 10 MB arriving over about 2 s: well inside 3 s, so every publication is
+    // a 3-point step (the same rule as 100 MB over 60 s, at a test's pace).
+    start();
+    constexpr qint64 size = 10'000'000;
+    const QString id = enqueueOk(QStringLiteral("Steady"),
+                                 server.url(QStringLiteral("/file/%1?rate=5000000").arg(size)));
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed, 30000));
+    QList<int> published = publishedProgress(id);
+    // The first broadcast of the transfer is its start, at 0 %.
+    ASSERT_FALSE(published.isEmpty());
+    EXPECT_EQ(published.takeFirst(), 0);
+    ASSERT_GE(published.size(), 20);
+    EXPECT_LE(published.size(), 34);
+    int last = 0;
+    for (const int progress : std::as_const(published)) {
+        EXPECT_GE(progress - last, 3) << progress;
+        last = progress;
+    }
+    // About every 3 points, not in bigger leaps.
+    EXPECT_LE(double(last) / double(published.size()), 4.0);
+
+    // The notices: one per publication, the first without a speed, later ones
+    // with the speed and the amount left.
+    QList<RecordingNotifications::Shown> mine;
+    for (const auto &shown : std::as_const(notices->shown)) {
+        if (shown.id == DownloadNotifier::_hashId(id))
+            mine.append(shown);
+    }
+    ASSERT_EQ(mine.size(), published.size());
+    EXPECT_EQ(mine[0].title, QStringLiteral("Steady"));
+    EXPECT_FALSE(mine[0].body.contains(QStringLiteral("/s")));
+    EXPECT_TRUE(mine[0].body.endsWith(QStringLiteral(" MB left"))) << mine[0].body.toStdString();
+    EXPECT_TRUE(mine[1].body.contains(QStringLiteral("/s | "))) << mine[1].body.toStdString();
+    EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(id)));
+}
+
+TEST_F(DownloadServiceTest, UnknownSizeIsPublishedByTime)
+{
+    kivelo::DownloadServiceOptions options;
+    options.publishInterval = std::chrono::milliseconds(400);
+    start(options);
+    const QString id = enqueueOk(QStringLiteral("Unsized"),
+                                 server.url(QStringLiteral("/file/600000?chunked=1&rate=300000")));
+    ASSERT_TRUE(waitStatus(id, DownloadStatus::completed, 30000));
+    QList<qint64> at;
+    for (qsizetype i = 0; i < broadcasts.size(); ++i) {
+        for (const DownloadTaskInfo &t : broadcasts[i]) {
+            if (t.id == id && t.status == DownloadStatus::downloading)
+                at.append(broadcastAt[i]);
+        }
+    }
+    // The start, then about one every 400 ms over the 2 s (or more, on a busy
+    // machine) of the transfer.
+    ASSERT_GE(at.size(), 4);
+    EXPECT_LE(at.size(), 2 + (at.last() - at.first()) / 300);
+    for (qsizetype i = 2; i < at.size(); ++i)
+        EXPECT_GE(at[i] - at[i - 1], 300) << i;
+}
+
+TEST_F(DownloadServiceTest, DownloadFolderFallsBackToDocuments)
+{
+    class Folders final : public kivelo::KnownFolders
+    {
+    public:
+        explicit Folders(QString documents) : m_documents(std::move(documents)) {}
+        QString documents() const override { return m_documents; }
+        QString downloads() const override { return {}; }
+        QString applicationSupport() const override { return {}; }
+
+    private:
+        QString m_documents;
+    };
+    kivelo::KnownFolders::set(std::make_unique<Folders>(dir.path() + QStringLiteral("/Docs")));
+    DownloadService plain;
+    EXPECT_EQ(plain._downloadDirectory(), dir.path() + QStringLiteral("/Docs/Kivelo"));
+    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/Docs/Kivelo")).isDir());
+
+    // No folder at all: queueing fails with the error and adds nothing.
+    kivelo::KnownFolders::set(std::make_unique<Folders>(QString()));
+    EXPECT_THROW(plain._downloadDirectory(), kivelo::Error);
+    // A file where the folder belongs cannot be made into one.
+    QFile blocker(dir.path() + QStringLiteral("/Blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    kivelo::DownloadServiceOptions options;
+    options.supportFolder = supportFolder();
+    options.downloadsFolder = dir.path() + QStringLiteral("/Blocked");
+    DownloadService blocked(options);
+    EXPECT_THROW(waitTask(blocked.enqueueMovieUrl(QStringLiteral("X"),
+                                                  server.url(QStringLiteral("/file/1")), {})),
+                 kivelo::Error);
+    EXPECT_TRUE(blocked.tasks().isEmpty());
+}
+
+TEST(DownloadNames, SanitizedFileNames)
+{
+    const QString long200(200, u'a');
+    const struct
+    {
+        QString name;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("Night: Part 2?.mkv"), QStringLiteral("Night_ Part 2_.mkv")},
+        {QStringLiteral("a\\b/c:d*e?f\"g<h>i|j.mp4"), QStringLiteral("a_b_c_d_e_f_g_h_i_j.mp4")},
+        {QStringLiteral("Tab\there\nnew\x01.mp4"), QStringLiteral("Tab_here_new_.mp4")},
+        {QStringLiteral("Del\x7f.mp4"), QStringLiteral("Del_.mp4")},
+        {QStringLiteral("CaSe Kept.MP4"), QStringLiteral("CaSe Kept.MP4")},
+        {QStringLiteral("Ümlaut キー 🎬.mp4"), QStringLiteral("Ümlaut キー 🎬.mp4")},
+        {QStringLiteral("  spaced  .mp4"), QStringLiteral("  spaced  .mp4")},
+        {QStringLiteral("Trailing... "), QStringLiteral("Trailing")},
+        {QStringLiteral("CON.mp4"), QStringLiteral("_CON.mp4")},
+        {QStringLiteral("nul.mp4"), QStringLiteral("_nul.mp4")},
+        {QStringLiteral("Com1.mp4"), QStringLiteral("_Com1.mp4")},
+        {QStringLiteral("LPT9.tar.mp4"), QStringLiteral("_LPT9.tar.mp4")},
+        {QStringLiteral("CONSOLE.mp4"), QStringLiteral("CONSOLE.mp4")},
+        {QStringLiteral("COM10.mp4"), QStringLiteral("COM10.mp4")},
+        {QStringLiteral(".mp4"), QStringLiteral("Untitled.mp4")},
+        {QStringLiteral("  .mp4"), QStringLiteral("Untitled.mp4")},
+        {QStringLiteral("..."), QStringLiteral("Untitled")},
+        {long200 + QStringLiteral(".mkv"), QString(176, u'a') + QStringLiteral(".mkv")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(DownloadService::_sanitize(c.name), c.expected);
+    }
+    // Long names of wide characters stay within what file systems take, and a
+    // character is never cut in half.
+    const QString emoji =
+        QString(120, u'x').replace(u'x', QStringLiteral("🎬")) + QStringLiteral(".mp4");
+    const QString capped = DownloadService::_sanitize(emoji);
+    EXPECT_TRUE(capped.endsWith(QStringLiteral("🎬.mp4")));
+    EXPECT_LE(capped.toUtf8().size(), 240);
+    EXPECT_LE(capped.size(), 180);
+    const QString cjk = QString(150, QChar(0x30AD)) + QStringLiteral(".mkv");
+    EXPECT_LE(DownloadService::_sanitize(cjk).toUtf8().size(), 240);
+    EXPECT_TRUE(DownloadService::_sanitize(cjk).endsWith(QStringLiteral("キ.mkv")));
+}
+
+TEST(DownloadNames, ExtensionsOfVideoContainersOnly)
+{
+    const struct
+    {
+        const char *url;
+        const char *extension;
+    } cases[] = {
+        {"http://h/videos/night.mkv", ".mkv"},
+        {"http://h/videos/night.mkv?token=a.exe#frag.avi", ".mkv"},
+        {"http://h/videos/night", ".mp4"},
+        {"http://h/videos/", ".mp4"},
+        {"http://h/videos.d/night", ".mp4"},
+        {"http://h/.mkv", ".mp4"}, // only a leading dot: no extension
+        {"http://h/a.b.webm", ".webm"},
+        {"http://h/a.MOV", ".MOV"},
+        {"http://h/a.ts", ".ts"},
+        {"http://h/a.m4v", ".m4v"},
+        {"http://h/a.avi", ".avi"},
+        {"http://h/setup.exe", ".mp4"},
+        {"http://h/page.html", ".mp4"},
+        {"http://h/run.desktop", ".mp4"},
+        {"http://h/name.", ".mp4"},
+        {"http://h/evil%2Fname.exe", ".mp4"},
+        {"http://h/clip%2Emkv", ".mkv"},
+        {"", ".mp4"},
+        {"not a url at all", ".mp4"},
+        {"http://[::1/x.mkv", ".mp4"}, // cannot be parsed: no path
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(DownloadService::_extFromUrl(QString::fromUtf8(c.url)),
+                  QString::fromLatin1(c.extension));
+    }
+}
+
+TEST(DownloadNames, RandomIdIsTheTimeAndFiveDigits)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString id = DownloadService::_randomId();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_GE(id.size(), 18);
+    bool digits = false;
+    id.toULongLong(&digits);
+    EXPECT_TRUE(digits) << id.toStdString();
+    const qint64 stamp = id.left(id.size() - 5).toLongLong();
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    EXPECT_LE(id.right(5).toInt(), 99998);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "services/download_notifier.h"
 #include "services/history_db.h"
 #include "services/new_release_notifier.h"
+#include "widgets/artwork_provider.h"
 #include "widgets/network_image_cache.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,8 @@ namespace {
 // Queued, so it also ends the program when start-up finishes before the event loop runs.
 void exitWithFailure()
 {
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 // The process-wide services the screens take for granted, each ready before
@@ -88,9 +90,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    kivelo::NetworkImageCacheFactory imageCache;
+    // Artwork comes through a loader of our own: one disk cache, a time and
+    // a size limit, and decoding at the drawn size off the UI thread.
+    kivelo::ArtworkLoader artwork(kivelo::NetworkImageCacheFactory().folder());
     QQmlApplicationEngine engine;
-    engine.setNetworkAccessManagerFactory(&imageCache);
+    engine.addImageProvider(QStringLiteral("artwork"), new kivelo::ArtworkImageProvider(&artwork));
     // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
     engine.addImportPath(QStringLiteral("qrc:/"));
     startUp(engine);

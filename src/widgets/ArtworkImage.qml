@@ -37,7 +37,9 @@ Item {
     Image {
         id: image
         anchors.fill: parent
-        source: artwork.source
+        // Through the app's artwork loader (disk cache, time and size limits).
+        source: artwork.source.toString() === ""
+                ? "" : "image://artwork/" + encodeURIComponent(artwork.source.toString())
         asynchronous: true
         cache: true
         fillMode: artwork.fillMode

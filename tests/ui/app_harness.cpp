@@ -1,5 +1,6 @@
 #include "app_harness.h"
 
+#include "widgets/artwork_provider.h"
 #include "widgets/network_image_cache.h"
 
 #include <QDir>
@@ -25,9 +26,17 @@ QString imageCacheFolder()
     return imageCacheFactory().folder();
 }
 
+ArtworkLoader &artworkLoader()
+{
+    // One for the whole run, as the program has one.
+    static ArtworkLoader loader(imageCacheFolder());
+    return loader;
+}
+
 AppRun::AppRun(QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
 {
-    m_engine->setNetworkAccessManagerFactory(&imageCacheFactory());
+    m_engine->addImageProvider(QStringLiteral("artwork"),
+                               new ArtworkImageProvider(&artworkLoader()));
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
     if (m_engine->rootObjects().isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include "screens/random_screen.h"
 #include "services/auth_storage.h"
+#include "widgets/artwork_provider.h"
 #include "widgets/network_image_cache.h"
 
 #include <QDir>
@@ -77,9 +78,10 @@ TEST(ArtworkDiskCache, TheAppsPostersLandInTheCache)
     AuthStorage::writeSession(true, {{"username", "ana"}});
     AppRun app;
     ASSERT_NE(app.engine(), nullptr);
-    EXPECT_NE(dynamic_cast<NetworkImageCacheFactory *>(app.engine()->networkAccessManagerFactory()),
+    EXPECT_NE(dynamic_cast<ArtworkImageProvider *>(
+                  app.engine()->imageProvider(QStringLiteral("artwork"))),
               nullptr)
-        << "the engine loads images through the caching factory";
+        << "the engine loads artwork through the app's loader";
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
 
     app.click(QStringLiteral("navTab3"));
@@ -97,4 +99,66 @@ TEST(ArtworkDiskCache, TheAppsPostersLandInTheCache)
     onDisk.setCacheDirectory(imageCacheFolder());
     EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk.metaData(poster).isValid(); }, 10000))
         << poster.toString().toStdString() << " is not in " << imageCacheFolder().toStdString();
+}
+
+// The loader's answers: the picture at the drawn size, a clear error for
+// anything that is not one, and no wait without end on a stalled server.
+TEST(ArtworkLoaderTest, PicturesErrorsAndLimits)
+{
+    resetWorld();
+    QTemporaryDir dir;
+    ArtworkLoader loader(dir.filePath(QStringLiteral("artwork")));
+    struct Result
+    {
+        bool done = false;
+        QImage image;
+        QString error;
+    };
+    auto load = [&](const QString &address, QSize size) {
+        auto result = std::make_shared<Result>();
+        loader.load(QUrl(address), size, [result](QImage image, QString error) {
+            result->done = true;
+            result->image = image;
+            result->error = error;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result->done; }, 15000)) << address.toStdString();
+        return *result;
+    };
+    const QString poster =
+        world().origin + QStringLiteral("/tmdb-images/t/p/w342/inception-poster.png");
+
+    const Result drawn = load(poster, QSize(100, 100));
+    EXPECT_EQ(drawn.error, QString());
+    // Covers 100x100 keeping the 342x513 shape.
+    EXPECT_EQ(drawn.image.size(), QSize(100, 150));
+    EXPECT_EQ(load(poster, QSize()).image.size(), QSize(342, 513));
+    EXPECT_EQ(load(poster, QSize(1000, 0)).image.size(), QSize(342, 513)) << "never blown up";
+
+    for (const QString &bad :
+         {world().origin + QStringLiteral("/tmdb-images/t/p/w342/"), // 404
+          world().origin + QStringLiteral("/catalogue/data.json"),   // not a picture
+          QStringLiteral("file:///etc/hostname"), QStringLiteral("nonsense")}) {
+        const Result r = load(bad, QSize(50, 50));
+        EXPECT_TRUE(r.image.isNull()) << bad.toStdString();
+        EXPECT_FALSE(r.error.isEmpty()) << bad.toStdString();
+    }
+
+    // A cancelled load still answers, with an error.
+    world().server->setFault("/tmdb-images/t/p/w185/", devserver::Fault::slow(3000));
+    auto cancelled = std::make_shared<Result>();
+    const quint64 ticket =
+        loader.load(QUrl(world().origin + QStringLiteral("/tmdb-images/t/p/w185/dune-poster.png")),
+                    QSize(), [cancelled](QImage image, QString error) {
+                        cancelled->done = true;
+                        cancelled->image = image;
+                        cancelled->error = error;
+                    });
+    loader.cancel(ticket);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled->done; }, 5000));
+    EXPECT_TRUE(cancelled->image.isNull());
+    world().server->clearFaults();
+
+    EXPECT_EQ(ArtworkImageProvider::sourceFor(QString()), QString());
+    EXPECT_EQ(ArtworkImageProvider::sourceFor(QStringLiteral("http://h/a b?x=1")),
+              QStringLiteral("image://artwork/http%3A%2F%2Fh%2Fa%20b%3Fx%3D1"));
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QQuickAsyncImageProvider>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace kivelo {
+
+/// Fetches artwork for the views: one network manager with the disk cache,
+/// on the thread that made it, with a time limit for a stalled server and a
+/// size limit for an answer too large to be a picture. Pictures are decoded
+/// off that thread, at the size they are drawn.
+class ArtworkLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The picture, or the reason there is none.
+    using Done = std::function<void(QImage image, QString error)>;
+
+    /// Keeps the disk cache in `cacheFolder` (none when empty).
+    explicit ArtworkLoader(const QString &cacheFolder, QObject *parent = nullptr);
+    ~ArtworkLoader() override;
+
+    /// Starts loading `url`, scaled to cover `size` when it is valid. `done`
+    /// is called exactly once, on this object's thread. Returns a ticket for
+    /// `cancel`.
+    quint64 load(const QUrl &url, QSize size, Done done);
+    /// Stops a load; its `done` is still called, with an error.
+    void cancel(quint64 ticket);
+
+    /// The decoded picture of `bytes`, scaled to cover `size` when that is
+    /// valid (the drawn picture is cropped from it), never larger than the
+    /// original. A null image when the bytes are not a picture.
+    static QImage decode(const QByteArray &bytes, QSize size);
+
+    /// The most an answer may hold.
+    static constexpr qint64 kMaxBytes = 20LL * 1024 * 1024;
+    /// How long a transfer may go without a byte.
+    static constexpr int kStallMs = 30'000;
+
+private:
+    QNetworkAccessManager *m_manager;
+    quint64 m_nextTicket = 0;
+    QHash<quint64, QObject *> m_running;
+};
+
+/// "image://artwork/<percent-encoded address>": the views' pictures through
+/// `ArtworkLoader`. The engine asks from its image thread; the loading itself
+/// happens on the loader's thread.
+class ArtworkImageProvider : public QQuickAsyncImageProvider
+{
+public:
+    explicit ArtworkImageProvider(ArtworkLoader *loader) : m_loader(loader) {}
+
+    QQuickImageResponse *requestImageResponse(const QString &id,
+                                              const QSize &requestedSize) override;
+
+    /// The provider's address for a picture at `url`; empty for an empty one.
+    static QString sourceFor(const QString &url);
+
+private:
+    ArtworkLoader *m_loader;
+};
+
+} // namespace kivelo

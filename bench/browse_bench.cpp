@@ -1,11 +1,13 @@
 // The genres page and the search screen over a generated catalogue of
 // 10,000 and 100,000 titles: building the genre entries (previews drawn
 // included), narrowing the genre tiles, lower-casing the names once per list,
-// and one search keystroke against those names.
+// one search keystroke against those names, and the detail page's related
+// ranking and genre chip over the same lists.
 //
 // Each prints its time per run; "titles/s" where it walks the catalogue.
 
 #include "catalogue.h"
+#include "screens/detail_screen.h"
 #include "screens/genres_screen.h"
 #include "screens/title_name_filter.h"
 #include "services/catalogue_reader.h"
@@ -93,6 +95,35 @@ BENCHMARK_CAPTURE(BM_SearchKeystroke, word, "night")->Arg(100'000)->Unit(benchma
 BENCHMARK_CAPTURE(BM_SearchKeystroke, no_match, "zzqx")
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
+
+/// The detail page's "Related" row: every title scored against the one shown
+/// and the best 12 kept. Runs on a worker thread; the figure is its whole cost.
+void BM_RelatedRanking(benchmark::State &state)
+{
+    const QList<Movie> &movies = catalogue(int(state.range(0)));
+    const Movie &shown = movies.at(movies.size() / 2);
+    qsizetype kept = 0;
+    for (auto _ : state) {
+        const QList<int> related = DetailScreen::_pickRelated(shown, movies);
+        kept = related.size();
+        benchmark::DoNotOptimize(related.data());
+    }
+    state.counters["related"] = double(kept);
+    state.counters["titles/s"] =
+        benchmark::Counter(double(movies.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RelatedRanking)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+/// A genre chip of the detail page: the titles whose genre text holds it.
+void BM_GenreChip(benchmark::State &state)
+{
+    const QList<Movie> &movies = catalogue(int(state.range(0)));
+    for (auto _ : state) {
+        const QList<Movie> titles = DetailScreen::titlesOfGenre(movies, QStringLiteral("Drama"));
+        benchmark::DoNotOptimize(titles.data());
+    }
+}
+BENCHMARK(BM_GenreChip)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

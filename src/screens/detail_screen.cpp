@@ -17,8 +17,8 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <qcoro/qcorofuture.h>
 
@@ -321,10 +321,13 @@ QStringList DetailScreen::_genres(const Movie &movie)
 
 QList<int> DetailScreen::_pickRelated(const Movie &movie, const QList<Movie> &catalogue)
 {
-    const QStringList own = _genres(movie);
-    if (own.isEmpty())
+    QStringList wanted = _genres(movie);
+    wanted.removeDuplicates();
+    if (wanted.isEmpty())
         return {};
-    const QSet<QString> wanted(own.cbegin(), own.cend());
+    // Each candidate's genres are compared in place, without copies: this
+    // runs over the whole catalogue for every detail page.
+    const qsizetype kinds = std::min<qsizetype>(wanted.size(), 64);
     struct Scored
     {
         int position;
@@ -335,11 +338,19 @@ QList<int> DetailScreen::_pickRelated(const Movie &movie, const QList<Movie> &ca
         const Movie &c = catalogue.at(i);
         if (c.keyId == movie.keyId || c.isTv != movie.isTv)
             continue;
-        const QStringList theirs = _genres(c);
-        const QSet<QString> pieces(theirs.cbegin(), theirs.cend());
-        int common = 0;
-        for (const QString &g : pieces)
-            common += wanted.contains(g) ? 1 : 0;
+        quint64 matched = 0;
+        for (const QStringView piece : QStringView(c.info).split(u'/')) {
+            const QStringView genre = piece.trimmed();
+            if (genre.isEmpty())
+                continue;
+            for (qsizetype k = 0; k < kinds; ++k) {
+                if (genre.compare(wanted.at(k), Qt::CaseInsensitive) == 0) {
+                    matched |= quint64(1) << k;
+                    break;
+                }
+            }
+        }
+        const int common = std::popcount(matched);
         if (common == 0)
             continue;
         scored.append({int(i), 2 * common + (c.movieType == movie.movieType ? 1 : 0)});
@@ -368,10 +379,9 @@ QList<int> DetailScreen::_pickRelated(const Movie &movie, const QList<Movie> &ca
 
 QList<Movie> DetailScreen::titlesOfGenre(const QList<Movie> &catalogue, const QString &genre)
 {
-    const QString wanted = genre.toLower();
     QList<Movie> titles;
     for (const Movie &m : catalogue) {
-        if (m.info.toLower().contains(wanted))
+        if (m.info.contains(genre, Qt::CaseInsensitive))
             titles.append(m);
     }
     return titles;

@@ -5,6 +5,7 @@
 #include "screens/app_frame.h"
 #include "screens/movie_list_handle.h"
 #include "screens/navigator.h"
+#include "screens/title_opener.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 
@@ -81,9 +82,7 @@ void HomeScreen::openDetail(MovieListModel *movies, int row)
 
 void HomeScreen::_openDetail(const Movie &movie)
 {
-    // Stands in for the detail page until it exists.
-    Navigator::instance()->push(QStringLiteral("PlaceholderScreen"),
-                                {{QStringLiteral("title"), movie.name}});
+    openTitleOnTop(movie);
 }
 
 void HomeScreen::openSearch()

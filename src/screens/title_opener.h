@@ -6,12 +6,11 @@
 namespace kivelo {
 
 /// Opens a title chosen on a screen stacked over the home shell (a category
-/// grid, the search results) on top of that screen. For now the title's page
-/// is a plain screen with its name and a way back.
+/// grid, the search results) on top of that screen: its detail page.
 inline void openTitleOnTop(const Movie &movie)
 {
-    Navigator::instance()->push(QStringLiteral("PlaceholderScreen"),
-                                {{QStringLiteral("title"), movie.name}});
+    Navigator::instance()->push(QStringLiteral("DetailScreen"),
+                                {{QStringLiteral("movie"), QVariant::fromValue(movie)}});
 }
 
 } // namespace kivelo

@@ -168,6 +168,53 @@ class AppTheme : public QObject
     Q_PROPERTY(QFont randomCardTitleFont READ randomCardTitleFont CONSTANT)
     Q_PROPERTY(QFont randomCardKindFont READ randomCardKindFont CONSTANT)
 
+    // Detail page, trailer and player screens.
+    /// Behind the backdrop while it loads, and around the video.
+    Q_PROPERTY(QColor detailBackground MEMBER detailBackground CONSTANT)
+    /// Laid over the whole backdrop, then the gradient that darkens it
+    /// further towards the bottom.
+    Q_PROPERTY(QColor detailBackdropShade MEMBER detailBackdropShade CONSTANT)
+    Q_PROPERTY(QColor detailGradientTop MEMBER detailGradientTop CONSTANT)
+    Q_PROPERTY(QColor detailGradientBottom MEMBER detailGradientBottom CONSTANT)
+    /// The translucent buttons of the top bar.
+    Q_PROPERTY(QColor glassButtonFill MEMBER glassButtonFill CONSTANT)
+    Q_PROPERTY(QColor glassButtonHoverFill MEMBER glassButtonHoverFill CONSTANT)
+    Q_PROPERTY(QColor glassButtonBorder MEMBER glassButtonBorder CONSTANT)
+    Q_PROPERTY(int glassButtonRadius MEMBER glassButtonRadius CONSTANT)
+    /// The translucent cards of the page's body.
+    Q_PROPERTY(QColor surfaceCardFill MEMBER surfaceCardFill CONSTANT)
+    Q_PROPERTY(QColor surfaceCardBorder MEMBER surfaceCardBorder CONSTANT)
+    Q_PROPERTY(int surfaceCardRadius MEMBER surfaceCardRadius CONSTANT)
+    Q_PROPERTY(QColor posterFrame MEMBER posterFrame CONSTANT)
+    Q_PROPERTY(int posterFrameRadius MEMBER posterFrameRadius CONSTANT)
+    Q_PROPERTY(QColor detailChipFill MEMBER detailChipFill CONSTANT)
+    Q_PROPERTY(QColor detailChipBorder MEMBER detailChipBorder CONSTANT)
+    /// White text and icons over artwork.
+    Q_PROPERTY(QColor onArtwork MEMBER onArtwork CONSTANT)
+    /// Secondary text over artwork: white at 70 %.
+    Q_PROPERTY(QColor onArtworkSoft MEMBER onArtworkSoft CONSTANT)
+    Q_PROPERTY(QColor detailActionFill MEMBER detailActionFill CONSTANT)
+    Q_PROPERTY(QColor detailActionHoverFill MEMBER detailActionHoverFill CONSTANT)
+    Q_PROPERTY(int detailActionRadius MEMBER detailActionRadius CONSTANT)
+    /// The light box of a picture that is loading or missing.
+    Q_PROPERTY(QColor imagePlaceholder MEMBER imagePlaceholder CONSTANT)
+    /// An episode tile: the accent colours, faint, and a thin accent edge.
+    Q_PROPERTY(QColor episodeTileTintStart MEMBER episodeTileTintStart CONSTANT)
+    Q_PROPERTY(QColor episodeTileTintEnd MEMBER episodeTileTintEnd CONSTANT)
+    Q_PROPERTY(QColor episodeTileBorder MEMBER episodeTileBorder CONSTANT)
+    Q_PROPERTY(int episodeTileRadius MEMBER episodeTileRadius CONSTANT)
+    Q_PROPERTY(QColor episodeChipFill MEMBER episodeChipFill CONSTANT)
+    Q_PROPERTY(QColor sheetBackground MEMBER sheetBackground CONSTANT)
+    Q_PROPERTY(QColor sheetHandle MEMBER sheetHandle CONSTANT)
+    Q_PROPERTY(int sheetRadius MEMBER sheetRadius CONSTANT)
+    Q_PROPERTY(QColor sheetDim MEMBER sheetDim CONSTANT)
+    Q_PROPERTY(QFont detailFactsFont READ bodyLarge CONSTANT)
+    Q_PROPERTY(QFont detailMetaLabelFont READ detailMetaLabelFont CONSTANT)
+    Q_PROPERTY(QFont detailCreditNameFont READ detailCreditNameFont CONSTANT)
+    Q_PROPERTY(QFont episodeTitleFont READ episodeTitleFont CONSTANT)
+    /// The player's overlay over the video: top bar and messages.
+    Q_PROPERTY(QColor playerOverlay MEMBER playerOverlay CONSTANT)
+
     // Text styles (Material 3 sizes; Manrope unless noted).
     Q_PROPERTY(QFont displayLarge READ displayLarge CONSTANT)   // Bebas Neue 44
     Q_PROPERTY(QFont displayMedium READ displayMedium CONSTANT) // Bebas Neue 34
@@ -289,6 +336,39 @@ public:
     const QColor ratingStar{0xFFFFC107u}; // amber
     const int randomCardRadius = 18;
 
+    // Detail page, trailer and player screens.
+    const QColor detailBackground{0xFF000000u};
+    const QColor detailBackdropShade{QColor::fromRgbF(0, 0, 0, 0.55f)};
+    const QColor detailGradientTop{QColor::fromRgbF(0, 0, 0, 0.15f)};
+    const QColor detailGradientBottom{QColor::fromRgbF(0, 0, 0, 0.92f)};
+    const QColor glassButtonFill{QColor::fromRgbF(1, 1, 1, 0.12f)};
+    const QColor glassButtonHoverFill{QColor::fromRgbF(1, 1, 1, 0.22f)};
+    const QColor glassButtonBorder{QColor::fromRgbF(1, 1, 1, 0.18f)};
+    const int glassButtonRadius = 14;
+    const QColor surfaceCardFill{QColor::fromRgbF(0.04f, 0.05f, 0.07f, 0.72f)};
+    const QColor surfaceCardBorder{QColor::fromRgbF(1, 1, 1, 0.08f)};
+    const int surfaceCardRadius = 20;
+    const QColor posterFrame{0xFFFFFFFFu};
+    const int posterFrameRadius = 16;
+    const QColor detailChipFill{QColor::fromRgbF(1, 1, 1, 0.10f)};
+    const QColor detailChipBorder{QColor::fromRgbF(1, 1, 1, 0.14f)};
+    const QColor onArtwork{0xFFFFFFFFu};
+    const QColor onArtworkSoft{QColor::fromRgbF(1, 1, 1, 0.70f)};
+    const QColor detailActionFill{QColor::fromRgbF(1, 1, 1, 0.08f)};
+    const QColor detailActionHoverFill{QColor::fromRgbF(1, 1, 1, 0.16f)};
+    const int detailActionRadius = 14;
+    const QColor imagePlaceholder{QColor::fromRgbF(1, 1, 1, 0.10f)};
+    const QColor episodeTileTintStart{QColor::fromRgba(0x2E368921u)}; // primary at 18 %
+    const QColor episodeTileTintEnd{QColor::fromRgba(0x0F368921u)};   // primary at 6 %
+    const QColor episodeTileBorder{QColor::fromRgba(0x55368921u)};    // primary at 33 %
+    const int episodeTileRadius = 16;
+    const QColor episodeChipFill{QColor::fromRgbF(1, 1, 1, 0.08f)};
+    const QColor sheetBackground{0xFF171A21u};
+    const QColor sheetHandle{QColor::fromRgbF(1, 1, 1, 0.30f)};
+    const int sheetRadius = 24;
+    const QColor sheetDim{QColor::fromRgbF(0, 0, 0, 0.55f)};
+    const QColor playerOverlay{QColor::fromRgbF(0, 0, 0, 0.55f)};
+
     static AppTheme *light();
     /// Registers the bundled typefaces with the font database; call once
     /// after the application object exists and before the first window.
@@ -342,6 +422,10 @@ public:
     // Random, updates and favourites pages.
     QFont randomCardTitleFont() const { return font(manrope(), 16, QFont::Bold, kBodySpacing); }
     QFont randomCardKindFont() const { return font(manrope(), 13, QFont::Bold, kBodySpacing); }
+    // Detail page.
+    QFont detailMetaLabelFont() const { return font(manrope(), 12, QFont::Bold, 0.4); }
+    QFont detailCreditNameFont() const { return font(manrope(), 13, QFont::Bold, kBodySpacing); }
+    QFont episodeTitleFont() const { return font(manrope(), 15, QFont::Bold, kBodySpacing); }
 
     /// A filled surface under the pointer and while pressed: a little
     /// lighter, a little darker.

@@ -30,6 +30,27 @@ QPainterPath iconPath(const QString &name)
         path.addPath(polyline({{12, 3.5}, {12, 15}}));
         path.addPath(polyline({{7, 10}, {12, 15}, {17, 10}}));
         path.addPath(polyline({{4, 15.5}, {4, 20}, {20, 20}, {20, 15.5}}));
+    } else if (name == QLatin1String("pause")) {
+        path.addPath(polyline({{9, 6}, {9, 18}}));
+        path.addPath(polyline({{15, 6}, {15, 18}}));
+    } else if (name == QLatin1String("stop_circle")) {
+        path.addEllipse(QPointF(12, 12), 9, 9);
+        path.addRoundedRect(QRectF(9, 9, 6, 6), 1, 1);
+    } else if (name == QLatin1String("delete")) {
+        // A bin: lid, handle, body and two grooves.
+        path.addPath(polyline({{4, 6.5}, {20, 6.5}}));
+        path.addPath(polyline({{9.5, 6.5}, {9.5, 4}, {14.5, 4}, {14.5, 6.5}}));
+        path.addPath(polyline({{6, 6.5}, {7, 20}, {17, 20}, {18, 6.5}}));
+        path.addPath(polyline({{10, 10.5}, {10, 16}}));
+        path.addPath(polyline({{14, 10.5}, {14, 16}}));
+    } else if (name == QLatin1String("delete_sweep")) {
+        // A small bin with the lines of a sweep before it.
+        path.addPath(polyline({{11, 7}, {21, 7}}));
+        path.addPath(polyline({{14.5, 7}, {14.5, 5}, {17.5, 5}, {17.5, 7}}));
+        path.addPath(polyline({{12.5, 7}, {13.2, 19}, {18.8, 19}, {19.5, 7}}));
+        path.addPath(polyline({{2.5, 10}, {9, 10}}));
+        path.addPath(polyline({{2.5, 14}, {8, 14}}));
+        path.addPath(polyline({{2.5, 18}, {7, 18}}));
     } else if (name == QLatin1String("search")) {
         path.addEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
         path.addPath(polyline({{15.3, 15.3}, {20.5, 20.5}}));
@@ -99,6 +120,47 @@ QPainterPath iconPath(const QString &name)
                                       {9.4, 8.9}});
         star.closeSubpath();
         path.addPath(star);
+    } else if (name == QLatin1String("favorite")) {
+        QPainterPath heart;
+        heart.moveTo(12, 20.5);
+        heart.cubicTo(5, 15.5, 2.5, 12, 2.5, 8.5);
+        heart.cubicTo(2.5, 5.5, 4.8, 3.5, 7.5, 3.5);
+        heart.cubicTo(9.4, 3.5, 11, 4.6, 12, 6.2);
+        heart.cubicTo(13, 4.6, 14.6, 3.5, 16.5, 3.5);
+        heart.cubicTo(19.2, 3.5, 21.5, 5.5, 21.5, 8.5);
+        heart.cubicTo(21.5, 12, 19, 15.5, 12, 20.5);
+        heart.closeSubpath();
+        path.addPath(heart);
+    } else if (name == QLatin1String("report")) {
+        // An octagon around an exclamation mark.
+        QPainterPath octagon = polyline({{8.3, 3},
+                                         {15.7, 3},
+                                         {21, 8.3},
+                                         {21, 15.7},
+                                         {15.7, 21},
+                                         {8.3, 21},
+                                         {3, 15.7},
+                                         {3, 8.3}});
+        octagon.closeSubpath();
+        path.addPath(octagon);
+        path.addPath(polyline({{12, 7.5}, {12, 13}}));
+        path.addPath(polyline({{12, 16.3}, {12, 16.8}}));
+    } else if (name == QLatin1String("more_vert")) {
+        path.addEllipse(QPointF(12, 5.5), 0.9, 0.9);
+        path.addEllipse(QPointF(12, 12), 0.9, 0.9);
+        path.addEllipse(QPointF(12, 18.5), 0.9, 0.9);
+    } else if (name == QLatin1String("videocam")) {
+        path.addRoundedRect(QRectF(3, 6.5, 12.5, 11), 2, 2);
+        QPainterPath lens = polyline({{15.5, 10.5}, {21, 7.5}, {21, 16.5}, {15.5, 13.5}});
+        lens.closeSubpath();
+        path.addPath(lens);
+    } else if (name == QLatin1String("play_circle")) {
+        path.addEllipse(QPointF(12, 12), 9, 9);
+        QPainterPath triangle = polyline({{10, 8.3}, {15.5, 12}, {10, 15.7}});
+        triangle.closeSubpath();
+        path.addPath(triangle);
+    } else if (name == QLatin1String("expand_more")) {
+        path.addPath(polyline({{6, 9.5}, {12, 15.5}, {18, 9.5}}));
     }
     return path;
 }
@@ -143,6 +205,15 @@ void VectorIcon::setStrokeWidth(qreal width)
     update();
 }
 
+void VectorIcon::setFilled(bool filled)
+{
+    if (m_filled == filled)
+        return;
+    m_filled = filled;
+    emit filledChanged();
+    update();
+}
+
 void VectorIcon::paint(QPainter *painter)
 {
     const QPainterPath path = iconPath(m_name);
@@ -156,7 +227,7 @@ void VectorIcon::paint(QPainter *painter)
     painter->scale(side / 24.0, side / 24.0);
     QPen pen(m_color, m_strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
+    painter->setBrush(m_filled ? QBrush(m_color) : QBrush(Qt::NoBrush));
     painter->drawPath(path);
 }
 

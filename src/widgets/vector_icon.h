@@ -12,8 +12,9 @@ namespace kivelo {
 ///
 /// Names: "download", "search", "system_update", "arrow_back", "check",
 /// "logout", "mail", "person", "broken_image", "play", "info", "chevron_left",
-/// "chevron_right", "arrow_forward", "close", "refresh", "star". An unknown
-/// name draws nothing.
+/// "chevron_right", "arrow_forward", "close", "refresh", "star", "favorite",
+/// "report", "more_vert", "videocam", "play_circle", "expand_more". An
+/// unknown name draws nothing.
 class VectorIcon : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -22,6 +23,9 @@ class VectorIcon : public QQuickPaintedItem
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     /// Line width on the 24-unit grid.
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
+    /// Whether the shape's closed outlines are filled as well (a filled star
+    /// or heart); open strokes stay lines.
+    Q_PROPERTY(bool filled READ filled WRITE setFilled NOTIFY filledChanged)
 
 public:
     explicit VectorIcon(QQuickItem *parent = nullptr);
@@ -32,6 +36,8 @@ public:
     void setColor(const QColor &color);
     qreal strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(qreal width);
+    bool filled() const { return m_filled; }
+    void setFilled(bool filled);
 
     /// Whether `name` is one of the icons drawn here.
     static bool knows(const QString &name);
@@ -42,11 +48,13 @@ signals:
     void nameChanged();
     void colorChanged();
     void strokeWidthChanged();
+    void filledChanged();
 
 private:
     QString m_name;
     QColor m_color = Qt::white;
     qreal m_strokeWidth = 2.0;
+    bool m_filled = false;
 };
 
 /// A ring segment (three quarters of a circle) in one colour; a rotation

@@ -250,9 +250,9 @@ TEST_F(BrowseScreensTest, GenreTilesNarrowAndOpenTheirCategory)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (dark = itemNamed(categoryGrid, QStringLiteral("Dark"))) != nullptr; }, 3000));
     app.click(dark);
-    ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
-    EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))), QStringLiteral("Dark"));
-    app.click(QStringLiteral("backButton"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
+    EXPECT_EQ(app.currentScreen()->property("title").toString(), QStringLiteral("Dark"));
+    app.click(QStringLiteral("detailBack"));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("categoryScreen")));
     EXPECT_EQ(text(app.need(QStringLiteral("categorySearchField"))), QStringLiteral("dark"));
     app.click(QStringLiteral("backButton"));
@@ -411,9 +411,9 @@ TEST_F(BrowseScreensTest, SearchTypesConfirmsAndRemembers)
         [&] { return (tile = itemNamed(results, QStringLiteral("Dark Matter"))) != nullptr; },
         3000));
     app.click(tile);
-    ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
-    EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))), QStringLiteral("Dark Matter"));
-    app.click(QStringLiteral("backButton"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
+    EXPECT_EQ(app.currentScreen()->property("title").toString(), QStringLiteral("Dark Matter"));
+    app.click(QStringLiteral("detailBack"));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("searchScreen")));
     EXPECT_EQ(text(app.need(QStringLiteral("searchField"))), QStringLiteral("dark"));
     EXPECT_EQ(search->results()->rowCount(), 3);

@@ -328,9 +328,9 @@ TEST_F(MediaHubTest, CardsSlidesAndTheirButtonsOpenTheTitle)
     auto expectOpens = [&](QQuickItem *target, const QString &name) {
         ASSERT_NE(target, nullptr);
         app.click(target);
-        ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
-        EXPECT_EQ(app.need(QStringLiteral("placeholderTitle"))->property("text").toString(), name);
-        app.click(QStringLiteral("backButton"));
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
+        EXPECT_EQ(app.currentScreen()->property("title").toString(), name);
+        app.click(QStringLiteral("detailBack"));
         ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
         // Shown anew, the page asks for the catalogue again; wait for that
         // answer so that no slide is replaced under the next click.

@@ -328,9 +328,9 @@ protected:
     static void openAndReturn(AppRun &app, QQuickItem *item, const QString &name)
     {
         app.click(item);
-        ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
-        EXPECT_EQ(textOf(app.need(QStringLiteral("placeholderTitle"))), name);
-        app.click(QStringLiteral("backButton"));
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
+        EXPECT_EQ(app.currentScreen()->property("title").toString(), name);
+        app.click(QStringLiteral("detailBack"));
         ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
     }
 };

@@ -47,25 +47,32 @@ bool TitleRowsModel::setRows(QList<Movie> catalogue, QList<int> rows)
         m_rows.resize(after);
         endRemoveRows();
     }
-    // A row changes when it shows another title. With a new list every
-    // position may hold another record, so every kept row is refreshed.
+    // The kept rows first, then the new ones after them, so that views and
+    // proxies see every step in a consistent state. A row changes when it
+    // shows another title; with a new list every kept row is refreshed.
+    const int common = std::min(before, after);
     int firstChanged = -1;
     int lastChanged = -1;
-    for (int i = 0, common = std::min(before, after); i < common; ++i) {
+    for (int i = 0; i < common; ++i) {
         if (!sameList || m_rows.at(i) != rows.at(i)) {
             if (firstChanged < 0)
                 firstChanged = i;
             lastChanged = i;
         }
     }
-    if (after > before)
-        beginInsertRows({}, before, after - 1);
     m_catalogue = std::move(catalogue);
-    m_rows = std::move(rows);
-    if (after > before)
-        endInsertRows();
+    if (after > before) {
+        m_rows = rows.mid(0, common);
+    } else {
+        m_rows = std::move(rows);
+    }
     if (firstChanged >= 0)
         emit dataChanged(index(firstChanged), index(lastChanged));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
     if (after != before)
         emit countChanged();
     return true;

@@ -104,25 +104,49 @@ void ArtworkLoader::cancel(quint64 ticket)
 
 namespace {
 
-/// One picture asked for by the engine. The engine keeps it until it has
-/// sent `finished`, which happens exactly once, from the loader's thread.
+class ArtworkResponse;
+
+/// What a response shares with the loader's thread. The engine may delete a
+/// response before its picture arrives (when it is torn down), so the
+/// loader reaches the response only through here, and only while it lives.
+struct ResponseLink
+{
+    QMutex mutex;
+    ArtworkResponse *response = nullptr;
+    std::atomic<bool> cancelled{false};
+    std::atomic<quint64> ticket{0};
+};
+
+/// One picture asked for by the engine, answered with `finished` exactly once
+/// (from the loader's thread) unless the engine let go of it first.
 class ArtworkResponse : public QQuickImageResponse
 {
 public:
     ArtworkResponse(ArtworkLoader *loader, const QUrl &url, QSize size) : m_loader(loader)
     {
-        auto state = m_state;
+        m_link->response = this;
+        const std::shared_ptr<ResponseLink> link = m_link;
         QMetaObject::invokeMethod(
             loader,
-            [this, loader, url, size, state] {
-                if (state->cancelled) {
-                    finish({}, QStringLiteral("Cancelled"));
+            [loader, url, size, link] {
+                if (link->cancelled) {
+                    deliver(link, {}, QStringLiteral("Cancelled"));
                     return;
                 }
-                state->ticket = loader->load(
-                    url, size, [this](QImage image, QString error) { finish(image, error); });
+                link->ticket = loader->load(url, size, [link](QImage image, QString error) {
+                    deliver(link, image, error);
+                });
             },
             Qt::QueuedConnection);
+    }
+
+    ~ArtworkResponse() override
+    {
+        {
+            QMutexLocker lock(&m_link->mutex);
+            m_link->response = nullptr;
+        }
+        stopLoading();
     }
 
     QQuickTextureFactory *textureFactory() const override
@@ -137,39 +161,43 @@ public:
         return m_error;
     }
 
-    void cancel() override
+    void cancel() override { stopLoading(); }
+
+private:
+    static void deliver(const std::shared_ptr<ResponseLink> &link, const QImage &image,
+                        const QString &error)
     {
-        m_state->cancelled = true;
-        auto state = m_state;
+        QMutexLocker lock(&link->mutex);
+        if (!link->response)
+            return;
+        link->response->setResult(image, error);
+        emit link->response->finished();
+    }
+
+    void setResult(const QImage &image, const QString &error)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_image = image;
+        m_error = error.isEmpty() && image.isNull() ? QStringLiteral("No picture") : error;
+    }
+
+    void stopLoading()
+    {
+        if (m_link->cancelled.exchange(true))
+            return;
+        const std::shared_ptr<ResponseLink> link = m_link;
         QPointer<ArtworkLoader> loader = m_loader;
         QMetaObject::invokeMethod(
             m_loader,
-            [loader, state] {
-                if (loader && state->ticket)
-                    loader->cancel(state->ticket);
+            [loader, link] {
+                if (loader && link->ticket)
+                    loader->cancel(link->ticket);
             },
             Qt::QueuedConnection);
     }
 
-private:
-    struct State
-    {
-        std::atomic<bool> cancelled{false};
-        std::atomic<quint64> ticket{0};
-    };
-
-    void finish(const QImage &image, const QString &error)
-    {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_image = image;
-            m_error = error.isEmpty() && image.isNull() ? QStringLiteral("No picture") : error;
-        }
-        emit finished();
-    }
-
     ArtworkLoader *m_loader;
-    std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::shared_ptr<ResponseLink> m_link = std::make_shared<ResponseLink>();
     mutable QMutex m_mutex;
     QImage m_image;
     QString m_error;

@@ -236,6 +236,15 @@ protected:
         ASSERT_FALSE(catalogue.isEmpty());
     }
 
+    void TearDown() override
+    {
+        // Screens closed while their reads were queued leave those reads to
+        // finish: a read queued now finishes after them, and their answers
+        // are delivered before its own, while the database still exists.
+        waitTask(db->fetchFavorites());
+        QCoreApplication::processEvents();
+    }
+
     const Movie &first(bool tv) const
     {
         for (const Movie &m : catalogue) {

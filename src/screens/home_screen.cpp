@@ -99,9 +99,7 @@ void HomeScreen::_openSearch(const QList<Movie> &movies)
 
 void HomeScreen::openDownloads()
 {
-    // Stands in for the downloads screen until it exists.
-    Navigator::instance()->push(QStringLiteral("PlaceholderScreen"),
-                                {{QStringLiteral("title"), QStringLiteral("Downloads")}});
+    Navigator::instance()->push(QStringLiteral("DownloadScreen"));
 }
 
 void HomeScreen::logout()

@@ -13,8 +13,8 @@ namespace kivelo {
 /// Names: "download", "search", "system_update", "arrow_back", "check",
 /// "logout", "mail", "person", "broken_image", "play", "info", "chevron_left",
 /// "chevron_right", "arrow_forward", "close", "refresh", "star", "favorite",
-/// "report", "more_vert", "videocam", "play_circle", "expand_more". An
-/// unknown name draws nothing.
+/// "report", "more_vert", "videocam", "play_circle", "expand_more", "pause",
+/// "stop_circle", "delete", "delete_sweep". An unknown name draws nothing.
 class VectorIcon : public QQuickPaintedItem
 {
     Q_OBJECT

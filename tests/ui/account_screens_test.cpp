@@ -3,14 +3,18 @@
 #include "ui_world.h"
 
 #include "models/text_form.h"
+#include "screens/download_screen.h"
 #include "screens/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
+#include "services/download_service.h"
 #include "services/http_client.h"
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -126,13 +130,20 @@ TEST_F(AccountTest, LogoutReplacesTheWholeStack)
 {
     world().prefs->setBool(QStringLiteral("auth_logged_in"), true);
     world().prefs->setString(QStringLiteral("auth_user"), QStringLiteral(R"({"username":"ana"})"));
+    // The downloads screen reads its list from a service of this test's own.
+    QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    DownloadService downloads({.supportFolder = folders.filePath(QStringLiteral("support")),
+                               .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
+    DownloadScreen::setDefaultService(&downloads);
+    const auto restore = qScopeGuard([] { DownloadScreen::setDefaultService(nullptr); });
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
     // Something on top of the shell first, then back to it.
     app.click(QStringLiteral("downloadsButton"));
-    ASSERT_TRUE(app.waitForScreen(QStringLiteral("placeholderScreen")));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("downloadScreen")));
     EXPECT_EQ(app.depth(), 2);
-    EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))), QStringLiteral("Downloads"));
+    EXPECT_EQ(text(app.need(QStringLiteral("downloadsTitle"))), QStringLiteral("Downloads"));
     app.click(QStringLiteral("backButton"));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
 

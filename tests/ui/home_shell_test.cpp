@@ -2,10 +2,14 @@
 #include "app_harness.h"
 #include "ui_world.h"
 
+#include "screens/download_screen.h"
 #include "screens/home_screen.h"
 #include "screens/media_hub_screen.h"
 #include "services/auth_storage.h"
+#include "services/download_service.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,15 +120,23 @@ TEST_F(HomeShellTest, SevenTabsAllMadeAtOnceAndKeptAlive)
 
 TEST_F(HomeShellTest, SearchAndDownloadsOpenOnTopOfTheShell)
 {
+    // The downloads screen reads its list from a service of this test's own.
+    QTemporaryDir folders;
+    ASSERT_TRUE(folders.isValid());
+    DownloadService downloads({.supportFolder = folders.filePath(QStringLiteral("support")),
+                               .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
+    DownloadScreen::setDefaultService(&downloads);
+    const auto restore = qScopeGuard([] { DownloadScreen::setDefaultService(nullptr); });
+
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
     for (const auto &[button, screen] : {std::pair{"searchButton", "searchScreen"},
-                                         std::pair{"downloadsButton", "placeholderScreen"}}) {
+                                         std::pair{"downloadsButton", "downloadScreen"}}) {
         app.click(QString::fromLatin1(button));
         ASSERT_TRUE(app.waitForScreen(QString::fromLatin1(screen)));
         EXPECT_EQ(app.depth(), 2);
         if (QLatin1String(button) == QLatin1String("downloadsButton"))
-            EXPECT_EQ(text(app.need(QStringLiteral("placeholderTitle"))),
+            EXPECT_EQ(text(app.need(QStringLiteral("downloadsTitle"))),
                       QStringLiteral("Downloads"));
         app.pressKey(Qt::Key_Left, Qt::AltModifier);
         ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));

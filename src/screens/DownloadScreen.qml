@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kivelo
+
+// Every download with its picture, title, progress and state, narrowed by a
+// search on the title; each row pauses, resumes, retries, deletes or plays
+// its task, and the top bar stops or restarts all of them. The rows follow
+// the download service's latest list.
+Page {
+    id: page
+    objectName: "downloadScreen"
+    title: "Downloads"
+    Accessible.name: title
+    background: Rectangle { color: AppTheme.screenBackground }
+
+    DownloadScreenController {
+        id: controller
+        objectName: "downloadController"
+    }
+
+    Component.onCompleted: controller.start()
+
+    header: Rectangle {
+        implicitHeight: 68
+        color: AppTheme.screenBackground
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 24
+            spacing: 12
+            KIconButton {
+                objectName: "backButton"
+                iconName: "arrow_back"
+                tip: "Back"
+                onClicked: Navigator.pop()
+            }
+            KLabel {
+                objectName: "downloadsTitle"
+                Layout.fillWidth: true
+                text: page.title
+                color: AppTheme.appBarForeground
+                font: AppTheme.titleLarge
+                elide: Text.ElideRight
+            }
+            KIconButton {
+                objectName: "stopAllButton"
+                iconName: "stop_circle"
+                tip: "Force stop all"
+                onClicked: controller.pauseAll()
+            }
+            KIconButton {
+                objectName: "resumeAllButton"
+                iconName: "play_circle"
+                tip: "Force resume all"
+                onClicked: controller.resumeAll()
+            }
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: AppTheme.divider
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: 16
+        spacing: 8
+
+        KSearchField {
+            id: field
+            objectName: "downloadSearchField"
+            Layout.fillWidth: true
+            dense: true
+            hint: "Search downloads"
+            showClear: !controller.queryBlank
+            onTextChanged: controller.query = text
+        }
+
+        AbstractButton {
+            id: clearHistory
+            objectName: "clearHistoryButton"
+            Layout.alignment: Qt.AlignRight
+            text: "Clear history"
+            hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            leftPadding: 12
+            rightPadding: 14
+            topPadding: 8
+            bottomPadding: 8
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            onClicked: controller.clearHistory()
+
+            contentItem: RowLayout {
+                spacing: 8
+                VectorIcon {
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                    name: "delete_sweep"
+                    color: AppTheme.textButtonForeground
+                }
+                KLabel {
+                    text: clearHistory.text
+                    font: AppTheme.textButtonFont
+                    color: AppTheme.textButtonForeground
+                    Accessible.ignored: true
+                }
+            }
+
+            background: Rectangle {
+                implicitHeight: 40
+                radius: height / 2
+                color: clearHistory.down ? AppTheme.pressedOverlay
+                                         : clearHistory.hovered ? AppTheme.hoverOverlay
+                                                                : "transparent"
+                border.width: clearHistory.visualFocus ? 2 : 0
+                border.color: AppTheme.onSurface
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            KLabel {
+                objectName: "downloadsEmpty"
+                anchors.centerIn: parent
+                visible: controller.empty
+                text: "No downloads yet."
+                color: AppTheme.mutedText
+                font: AppTheme.bodyLarge
+            }
+
+            ListView {
+                id: list
+                objectName: "downloadList"
+                anchors.fill: parent
+                visible: !controller.empty
+                clip: true
+                spacing: 12
+                topMargin: 4
+                bottomMargin: 18
+                boundsBehavior: Flickable.StopAtBounds
+                model: controller.tasks
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: Control {
+                    id: row
+                    required property string taskId
+                    required property string title
+                    required property string thumbnailUrl
+                    required property bool hasThumbnail
+                    required property real progress
+                    required property string stateText
+                    required property string actionName
+                    required property string actionIcon
+
+                    objectName: "downloadRow"
+                    width: ListView.view.width - 12
+                    padding: 12
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: title
+
+                    background: Rectangle {
+                        radius: AppTheme.listRowRadius
+                        color: AppTheme.surface
+                    }
+
+                    contentItem: RowLayout {
+                        spacing: 14
+
+                        ArtworkImage {
+                            objectName: "downloadThumbnail"
+                            visible: row.hasThumbnail
+                            Layout.preferredWidth: 56
+                            Layout.preferredHeight: 72
+                            radius: 12
+                            source: row.hasThumbnail ? row.thumbnailUrl : ""
+                        }
+
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.alignment: Qt.AlignVCenter
+                            spacing: 8
+
+                            KLabel {
+                                objectName: "downloadTitle"
+                                Layout.fillWidth: true
+                                text: row.title
+                                color: AppTheme.onSurface
+                                font: AppTheme.titleMedium
+                                maximumLineCount: 1
+                                elide: Text.ElideRight
+                            }
+                            ProgressBar {
+                                id: bar
+                                objectName: "downloadProgress"
+                                Layout.fillWidth: true
+                                from: 0
+                                to: 1
+                                value: row.progress
+                                Accessible.name: row.title
+                                background: Rectangle {
+                                    implicitHeight: 6
+                                    radius: 3
+                                    color: AppTheme.surfaceContainerHighest
+                                }
+                                contentItem: Item {
+                                    implicitHeight: 6
+                                    Rectangle {
+                                        width: bar.visualPosition * parent.width
+                                        height: parent.height
+                                        radius: 3
+                                        color: AppTheme.progressColor
+                                    }
+                                }
+                            }
+                            KLabel {
+                                objectName: "downloadState"
+                                Layout.fillWidth: true
+                                text: row.stateText
+                                color: AppTheme.mutedText
+                                font: AppTheme.bodySmall
+                                elide: Text.ElideRight
+                            }
+                        }
+
+                        KIconButton {
+                            objectName: "downloadActionButton"
+                            iconName: row.actionIcon
+                            tip: row.actionName
+                            onClicked: controller.runAction(row.taskId)
+                        }
+                        KIconButton {
+                            objectName: "downloadDeleteButton"
+                            iconName: "delete"
+                            tip: "Delete"
+                            onClicked: controller.remove(row.taskId)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -34,6 +34,8 @@ enum ObservedProperty : std::uint64_t {
     ObserveEofReached,
     ObserveIdleActive,
     ObserveSubText,
+    ObserveAidChoice,
+    ObserveSidChoice,
 };
 
 // reply_userdata of requests: the kind in the high half, the open() generation in the
@@ -172,6 +174,9 @@ MpvController::MpvController(QObject *parent) : QObject(parent)
         // is seen as a paused player at the end of a known duration.
         {option::keepOpen, value::yes},
         {option::idle, value::yes},
+        // Without a sound device, play on silently rather than drop the audio track: the
+        // clock keeps running and the tracks stay selectable.
+        {option::audioFallbackToNull, value::yes},
     };
     for (const auto &[name, optionValue] : options) {
         const int error = mpv_set_option_string(raw, name, optionValue);
@@ -196,6 +201,8 @@ MpvController::MpvController(QObject *parent) : QObject(parent)
         {ObserveEofReached, {property::eofReached, MPV_FORMAT_FLAG}},
         {ObserveIdleActive, {property::idleActive, MPV_FORMAT_FLAG}},
         {ObserveSubText, {property::subText, MPV_FORMAT_STRING}},
+        {ObserveAidChoice, {property::aidChoice, MPV_FORMAT_STRING}},
+        {ObserveSidChoice, {property::sidChoice, MPV_FORMAT_STRING}},
     };
     for (const auto &[id, nameAndFormat] : observed)
         mpv_observe_property(raw, id, nameAndFormat.first, nameAndFormat.second);
@@ -378,6 +385,15 @@ void MpvController::handlePropertyChange(std::uint64_t id, const mpv_event_prope
     case ObserveIdleActive:
         m_idleActive = flagValue(property);
         break;
+    case ObserveAidChoice:
+    case ObserveSidChoice: {
+        QString choice = property.format == MPV_FORMAT_STRING
+                             ? QString::fromUtf8(*static_cast<char *const *>(property.data))
+                             : QString::fromLatin1(mpv::value::autoChoice);
+        if (assign(id == ObserveAidChoice ? m_audioChoice : m_subtitleChoice, choice))
+            emit tracksChanged();
+        break;
+    }
     case ObserveSubText: {
         const QString text = property.format == MPV_FORMAT_STRING
                                  ? QString::fromUtf8(*static_cast<char *const *>(property.data))
@@ -640,6 +656,14 @@ void MpvController::setAudioTrackAuto()
 {
     if (m_mpv)
         sendString(mpv::property::aid, mpv::value::autoChoice);
+}
+
+void MpvController::setBrightness(double offset)
+{
+    if (!m_mpv || !std::isfinite(offset))
+        return;
+    // The engine adds brightness / 100 to red, green and blue of every pixel it converts.
+    sendDouble(mpv::property::brightness, std::clamp(offset, -1.0, 1.0) * 100.0);
 }
 
 void MpvController::setSubtitleTrackAuto()

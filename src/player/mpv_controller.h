@@ -63,6 +63,8 @@ public:
     /// Lets the engine choose the track by its own rules.
     void setAudioTrackAuto();
     void setSubtitleTrackAuto();
+    /// Adds `offset` (-1..1, 1 being full scale) to red, green and blue of the picture.
+    void setBrightness(double offset);
 
     bool playing() const { return m_playing; }
     bool paused() const { return m_pause; }
@@ -81,6 +83,9 @@ public:
     /// Id of the selected audio or subtitle track, 0 when none is.
     int audioTrack() const { return m_audioTrack; }
     int subtitleTrack() const { return m_subtitleTrack; }
+    /// The track choices as made: "auto" (the engine's choice), "no" or a track id.
+    QString audioChoice() const { return m_audioChoice; }
+    QString subtitleChoice() const { return m_subtitleChoice; }
     /// Text of the subtitle shown now; the engine does not draw it, the application does.
     QString subtitleText() const { return m_subtitleText; }
     bool eofReached() const { return m_eofReached; }
@@ -172,6 +177,8 @@ private:
     int m_subtitleTrack = 0;
     int m_lastVideoTrack = 0; // to select again when a new render context replaces the old
     QString m_subtitleText;
+    QString m_audioChoice = QStringLiteral("auto");
+    QString m_subtitleChoice = QStringLiteral("auto");
 
     // Derived from the above.
     bool m_playing = false;

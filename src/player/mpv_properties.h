@@ -23,6 +23,7 @@ inline constexpr char osdLevel[] = "osd-level";
 inline constexpr char subVisibility[] = "sub-visibility";
 inline constexpr char secondarySubVisibility[] = "secondary-sub-visibility";
 inline constexpr char httpHeaderFields[] = "http-header-fields";
+inline constexpr char audioFallbackToNull[] = "audio-fallback-to-null";
 } // namespace option
 
 // Observed properties (cached by the controller) and the ones it writes.
@@ -42,6 +43,10 @@ inline constexpr char subText[] = "sub-text";
 inline constexpr char aid[] = "aid";
 inline constexpr char sid[] = "sid";
 inline constexpr char vid[] = "vid";
+// The track choices as set ("auto", "no" or an id); "aid"/"sid" report only the result.
+inline constexpr char aidChoice[] = "options/aid";
+inline constexpr char sidChoice[] = "options/sid";
+inline constexpr char brightness[] = "brightness";
 } // namespace property
 
 // Keys of one entry of "track-list".

@@ -4,6 +4,7 @@
 #include "player/mpv_renderer.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 namespace kivelo {
 
@@ -32,10 +33,32 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
     // when it comes back: the user resumes it.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
-                if ((state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) &&
-                    playing())
-                    pause();
+                if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
+                    pauseWhenPutAway();
             });
+}
+
+void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(m_windowVisibility);
+    if (QQuickWindow *window = value.window) {
+        // A minimised or hidden window is put away; an unfocused one (alt-tab) is not.
+        m_windowVisibility = connect(window, &QWindow::visibilityChanged, this,
+                                     [this](QWindow::Visibility visibility) {
+                                         if (visibility == QWindow::Minimized ||
+                                             visibility == QWindow::Hidden)
+                                             pauseWhenPutAway();
+                                     });
+    }
+}
+
+void MpvVideoItem::pauseWhenPutAway()
+{
+    if (playing())
+        pause();
 }
 
 MpvVideoItem::~MpvVideoItem()

@@ -20,9 +20,10 @@ class MpvItemLink;
 /// sent asynchronously and the properties are the engine's last reported values, so a
 /// value written (volume, speed) reads back once the engine has applied it.
 /// From a handler of its own signals, delete it with deleteLater(), not at once.
-/// When the system suspends or hides the application while it plays, it pauses (and does
-/// not resume by itself). Requires the OpenGL scene graph (QQuickWindow::setGraphicsApi(OpenGL)
-/// before the first window).
+/// When the system suspends or hides the application, or its window is minimised or
+/// hidden, while it plays, it pauses (and does not resume by itself); losing the focus
+/// to another window does not pause it. Requires the OpenGL scene graph
+/// (QQuickWindow::setGraphicsApi(OpenGL) before the first window).
 class MpvVideoItem : public QQuickFramebufferObject
 {
     Q_OBJECT
@@ -90,6 +91,9 @@ public:
 
     MpvController *controller() const { return m_controller.get(); }
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 signals:
     void playingChanged();
     void pausedChanged();
@@ -107,7 +111,10 @@ signals:
     void playbackFailed(const QString &reason);
 
 private:
+    void pauseWhenPutAway();
+
     std::unique_ptr<MpvController> m_controller;
+    QMetaObject::Connection m_windowVisibility;
     std::shared_ptr<MpvItemLink> m_link;
 };
 

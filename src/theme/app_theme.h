@@ -214,6 +214,15 @@ class AppTheme : public QObject
     Q_PROPERTY(QFont episodeTitleFont READ episodeTitleFont CONSTANT)
     /// The player's overlay over the video: top bar and messages.
     Q_PROPERTY(QColor playerOverlay MEMBER playerOverlay CONSTANT)
+    /// The player's second accent: slider knobs and the buffering spinner.
+    Q_PROPERTY(QColor playerKnob MEMBER playerKnob CONSTANT)
+    /// Round buttons and notice boxes over the video.
+    Q_PROPERTY(QColor playerControlBackground MEMBER playerControlBackground CONSTANT)
+    /// The slider track after the knob.
+    Q_PROPERTY(QColor playerTrackFaint MEMBER playerTrackFaint CONSTANT)
+    Q_PROPERTY(QColor playerSubtitleBackground MEMBER playerSubtitleBackground CONSTANT)
+    /// Light grey on the video: time labels, unselected options.
+    Q_PROPERTY(QColor playerSoftText MEMBER playerSoftText CONSTANT)
 
     // Text styles (Material 3 sizes; Manrope unless noted).
     Q_PROPERTY(QFont displayLarge READ displayLarge CONSTANT)   // Bebas Neue 44
@@ -368,6 +377,11 @@ public:
     const int sheetRadius = 24;
     const QColor sheetDim{QColor::fromRgbF(0, 0, 0, 0.55f)};
     const QColor playerOverlay{QColor::fromRgbF(0, 0, 0, 0.55f)};
+    const QColor playerKnob{0xFFFF9800u};
+    const QColor playerControlBackground{QColor::fromRgbF(0, 0, 0, 0.45f)};
+    const QColor playerTrackFaint{QColor::fromRgbF(1, 1, 1, 0.24f)};
+    const QColor playerSubtitleBackground{QColor::fromRgbF(0, 0, 0, 0.55f)};
+    const QColor playerSoftText{QColor::fromRgbF(1, 1, 1, 0.70f)};
 
     static AppTheme *light();
     /// Registers the bundled typefaces with the font database; call once

@@ -1,5 +1,6 @@
 #include "widgets/vector_icon.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -161,6 +162,49 @@ QPainterPath iconPath(const QString &name)
         path.addPath(triangle);
     } else if (name == QLatin1String("expand_more")) {
         path.addPath(polyline({{6, 9.5}, {12, 15.5}, {18, 9.5}}));
+    } else if (name == QLatin1String("volume_up") || name == QLatin1String("volume_off")) {
+        // A speaker; with sound waves, or crossed out.
+        QPainterPath speaker = polyline({{3.5, 9}, {7.5, 9}, {12, 5}, {12, 19}, {7.5, 15}, {3.5, 15}});
+        speaker.closeSubpath();
+        path.addPath(speaker);
+        if (name == QLatin1String("volume_up")) {
+            QPainterPath waves;
+            waves.arcMoveTo(QRectF(10, 8.5, 7, 7), 50);
+            waves.arcTo(QRectF(10, 8.5, 7, 7), 50, -100);
+            waves.arcMoveTo(QRectF(8.5, 5, 13, 14), 55);
+            waves.arcTo(QRectF(8.5, 5, 13, 14), 55, -110);
+            path.addPath(waves);
+        } else {
+            path.addPath(polyline({{15, 9.5}, {20, 14.5}}));
+            path.addPath(polyline({{20, 9.5}, {15, 14.5}}));
+        }
+    } else if (name == QLatin1String("subtitles")) {
+        path.addRoundedRect(QRectF(3, 5, 18, 14), 2.5, 2.5);
+        path.addPath(polyline({{6.5, 12.5}, {10, 12.5}}));
+        path.addPath(polyline({{12, 12.5}, {17.5, 12.5}}));
+        path.addPath(polyline({{6.5, 15.5}, {13, 15.5}}));
+        path.addPath(polyline({{15, 15.5}, {17.5, 15.5}}));
+    } else if (name == QLatin1String("brightness")) {
+        // A sun: a disc and eight rays.
+        path.addEllipse(QPointF(12, 12), 3.8, 3.8);
+        for (int i = 0; i < 8; ++i) {
+            const QLineF ray = QLineF::fromPolar(1, i * 45.0);
+            const QPointF d(ray.dx(), ray.dy());
+            path.addPath(polyline({QPointF(12, 12) + d * 6.3, QPointF(12, 12) + d * 8.8}));
+        }
+    } else if (name == QLatin1String("replay")) {
+        // An open circle turning back, its arrow head at the top left.
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(3.5, 4, 17, 17), 100);
+        arc.arcTo(QRectF(3.5, 4, 17, 17), 100, 300);
+        path.addPath(arc);
+        path.addPath(polyline({{13.5, 1.5}, {10.5, 4.3}, {13.5, 7}}));
+    } else if (name == QLatin1String("forward")) {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(3.5, 4, 17, 17), 80);
+        arc.arcTo(QRectF(3.5, 4, 17, 17), 80, -300);
+        path.addPath(arc);
+        path.addPath(polyline({{10.5, 1.5}, {13.5, 4.3}, {10.5, 7}}));
     }
     return path;
 }

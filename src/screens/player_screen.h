@@ -1,0 +1,288 @@
+#pragma once
+
+#include "player/player_engine.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <qcorotask.h>
+
+namespace kivelo {
+
+class HistoryDb;
+
+/// The player: plays one video full-window, resumes where the user stopped, keeps the
+/// viewing position while it plays, and holds the state of its controls and menus.
+///
+/// Opened with `title`, `streamUrl`, `historyKey` and, for a TV episode, `showKey`,
+/// `seasonNumber` and `episodeNumber` (episode progress is kept only when all three are
+/// given; -1 means not given). The page hands over its video item as `video` and calls
+/// `start()` once it is complete.
+///
+/// Progress: every `progressPeriodMs` while playing, when playback pauses and when the
+/// screen goes, the position is saved if it moved (ticks: by 15 s or more since the last
+/// save). The history row is written only if it exists; the show's progress row always
+/// for an episode. Within the last 30 s of a known duration every save writes 0, so a
+/// video watched into its credits starts from the beginning next time.
+class PlayerScreen : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PlayerScreenController)
+
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY inputsChanged)
+    Q_PROPERTY(QString streamUrl READ streamUrl WRITE setStreamUrl NOTIFY inputsChanged)
+    Q_PROPERTY(QString historyKey READ historyKey WRITE setHistoryKey NOTIFY inputsChanged)
+    Q_PROPERTY(QString showKey READ showKey WRITE setShowKey NOTIFY inputsChanged)
+    Q_PROPERTY(int seasonNumber READ seasonNumber WRITE setSeasonNumber NOTIFY inputsChanged)
+    Q_PROPERTY(int episodeNumber READ episodeNumber WRITE setEpisodeNumber NOTIFY inputsChanged)
+    /// The page's MpvVideoItem.
+    Q_PROPERTY(QQuickItem *video READ video WRITE setVideo NOTIFY inputsChanged)
+
+    Q_PROPERTY(bool missingStreamUrl READ missingStreamUrl NOTIFY inputsChanged)
+    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY stateChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY stateChanged)
+    /// The stream failed or stalled: "Unable to play this video." shows instead of the
+    /// buffering cover.
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+    Q_PROPERTY(double speed READ speed NOTIFY stateChanged)
+    /// The rate as the speed button shows it: "1x", "1.5x".
+    Q_PROPERTY(QString speedText READ speedText NOTIFY stateChanged)
+    Q_PROPERTY(bool holdBoost READ holdBoost NOTIFY stateChanged)
+    Q_PROPERTY(QString seekOverlayText READ seekOverlayText NOTIFY stateChanged)
+    Q_PROPERTY(double brightness READ brightness NOTIFY stateChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY stateChanged)
+    Q_PROPERTY(bool muted READ muted NOTIFY stateChanged)
+    Q_PROPERTY(bool pipSupported READ pipSupported NOTIFY stateChanged)
+    Q_PROPERTY(bool pipChromeHidden READ pipChromeHidden NOTIFY stateChanged)
+    Q_PROPERTY(bool fullScreen READ fullScreen NOTIFY stateChanged)
+
+    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
+    Q_PROPERTY(qint64 duration READ duration NOTIFY positionChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
+    /// The seek slider runs from 0 to `seekMaximum` and stands at `seekValue`.
+    Q_PROPERTY(double seekMaximum READ seekMaximum NOTIFY positionChanged)
+    Q_PROPERTY(double seekValue READ seekValue NOTIFY positionChanged)
+
+    Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY subtitleTextChanged)
+
+    /// {label, rate, selected} for each chip of the speed sheet.
+    Q_PROPERTY(QVariantList speedOptions READ speedOptions NOTIFY stateChanged)
+    /// The track dialog, as prepared by `prepareTrackMenu()`: {label, id, selected}.
+    Q_PROPERTY(QVariantList audioOptions READ audioOptions NOTIFY trackMenuChanged)
+    Q_PROPERTY(QVariantList subtitleOptions READ subtitleOptions NOTIFY trackMenuChanged)
+    /// Both lists have entries: the dialog shows tabs; otherwise the one list under a
+    /// section title.
+    Q_PROPERTY(bool trackTabs READ trackTabs NOTIFY trackMenuChanged)
+    Q_PROPERTY(QString trackSectionTitle READ trackSectionTitle NOTIFY trackMenuChanged)
+    Q_PROPERTY(bool trackSectionIsAudio READ trackSectionIsAudio NOTIFY trackMenuChanged)
+
+public:
+    static constexpr int kProgressPeriodMs = 15000;
+    static constexpr qint64 kSaveDistanceMs = 15000;
+    static constexpr qint64 kEndWindowMs = 30000;
+    static constexpr int kHideDelayMs = 3000;
+    static constexpr int kSeekNoticeMs = 700;
+    static constexpr int kStallLimitMs = 30000;
+    static constexpr double kDefaultVolume = 100.0;
+    static constexpr double kVolumeStep = 5.0;
+    static constexpr double kBrightnessLimit = 0.6;
+
+    explicit PlayerScreen(QObject *parent = nullptr);
+    ~PlayerScreen() override;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString streamUrl() const { return m_streamUrl; }
+    void setStreamUrl(const QString &streamUrl);
+    QString historyKey() const { return m_historyKey; }
+    void setHistoryKey(const QString &historyKey);
+    QString showKey() const { return m_showKey; }
+    void setShowKey(const QString &showKey);
+    int seasonNumber() const { return m_seasonNumber; }
+    void setSeasonNumber(int seasonNumber);
+    int episodeNumber() const { return m_episodeNumber; }
+    void setEpisodeNumber(int episodeNumber);
+    QQuickItem *video() const { return m_video; }
+    void setVideo(QQuickItem *video);
+
+    /// For tests: an engine of their own instead of the video item's, a database, and
+    /// shorter periods.
+    void setEngine(std::unique_ptr<PlayerEngine> engine);
+    void setHistoryDb(HistoryDb *db) { m_db = db; }
+    void setProgressPeriodMs(int ms) { m_progressPeriodMs = ms; }
+    void setStallLimitMs(int ms) { m_stallTimer.setInterval(ms); }
+    void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
+    PlayerEngine *engine() const { return m_engine.get(); }
+
+    bool missingStreamUrl() const { return m_streamUrl.isEmpty(); }
+    bool controlsVisible() const { return m_controlsVisible; }
+    bool playing() const { return m_playing; }
+    bool buffering() const { return m_buffering; }
+    bool failed() const { return m_failed; }
+    double speed() const { return m_speed; }
+    QString speedText() const { return speedLabel(m_speed); }
+    bool holdBoost() const { return m_holdBoost; }
+    QString seekOverlayText() const { return m_seekOverlayText; }
+    double brightness() const { return m_brightness; }
+    double volume() const;
+    bool muted() const { return volume() == 0; }
+    bool pipSupported() const { return m_pipSupported; }
+    bool pipChromeHidden() const { return m_pipChromeHidden; }
+    bool fullScreen() const;
+    double lastVolume() const { return m_lastVolume; }
+    qint64 lastSavedMs() const { return m_lastSavedMs; }
+    bool tvResumeApplied() const { return m_tvResumeApplied; }
+    bool progressTracking() const { return m_progressTimer.isActive(); }
+    PlayerTrackLists tracks() const { return m_tracks; }
+
+    qint64 position() const { return m_position; }
+    qint64 duration() const { return m_duration; }
+    QString positionText() const { return timeLabel(m_position); }
+    QString durationText() const { return timeLabel(m_duration); }
+    double seekMaximum() const;
+    double seekValue() const;
+    QString subtitleText() const { return m_subtitleText; }
+
+    QVariantList speedOptions() const;
+    QVariantList audioOptions() const;
+    QVariantList subtitleOptions() const;
+    bool trackTabs() const;
+    QString trackSectionTitle() const;
+    bool trackSectionIsAudio() const;
+    QString pendingAudio() const { return m_pendingAudio; }
+    QString pendingSubtitle() const { return m_pendingSubtitle; }
+
+    /// Opens the stream and starts resuming; once, when the page is first shown.
+    Q_INVOKABLE void start();
+
+    /// A tap on the video.
+    Q_INVOKABLE void toggleControls();
+    Q_INVOKABLE void startHideTimer();
+    /// The main button: pause when playing, play otherwise; restarts the hide timer.
+    Q_INVOKABLE void playPause();
+    Q_INVOKABLE void stepBack();
+    Q_INVOKABLE void stepForward();
+    /// From the seek slider, in milliseconds.
+    Q_INVOKABLE void seekTo(double positionMs);
+    /// A double tap at `x` in a window `width` wide: 5 s back on the left half, 5 s on.
+    Q_INVOKABLE void doubleTap(double x, double width);
+    Q_INVOKABLE void holdStart();
+    Q_INVOKABLE void holdEnd();
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void changeVolume(double delta);
+    Q_INVOKABLE void setBrightness(double value);
+    Q_INVOKABLE void chooseSpeed(double rate);
+    Q_INVOKABLE void togglePipChrome();
+    Q_INVOKABLE void toggleFullScreen();
+
+    /// Builds the track dialog's lists from the last reported tracks, with the current
+    /// choices pending. False when there is no track at all to choose.
+    Q_INVOKABLE bool prepareTrackMenu();
+    Q_INVOKABLE void choosePendingAudio(const QString &id);
+    Q_INVOKABLE void choosePendingSubtitle(const QString &id);
+    /// "OK": selects the pending audio, then the pending subtitle track.
+    Q_INVOKABLE void applyTrackChoice();
+
+    /// The back control and the system's back request: after the advert hook, the
+    /// screen closes.
+    Q_INVOKABLE void requestClose();
+    /// A key pressed while the player has the focus; true when it was used.
+    Q_INVOKABLE bool handleKey(int key);
+
+    /// The shortest decimal text of `rate` followed by "x": 1 → "1x", 0.75 → "0.75x".
+    static QString speedLabel(double rate);
+    /// "mm:ss", or "hh:mm:ss" from an hour on.
+    static QString timeLabel(qint64 ms);
+    /// The trimmed title, else the trimmed language in upper case, else `fallback`.
+    static QString trackLabel(const QString &title, const QString &language,
+                              const QString &fallback);
+    /// The 4x5 colour matrix, by rows, that adds value (clamped to ±0.6) × 255 to red,
+    /// green and blue.
+    static QList<double> brightnessMatrix(double value);
+
+signals:
+    void inputsChanged();
+    void stateChanged();
+    void positionChanged();
+    void subtitleTextChanged();
+    void tracksChanged();
+    void trackMenuChanged();
+    /// The screen asked to close (after the advert hook).
+    void closing();
+
+private:
+    bool hasEpisode() const;
+    void attachEngine();
+    void initPlayer();
+    void onPositionChanged();
+    void onPlayingChanged();
+    void onBufferingChanged();
+    void onVolumeChanged();
+    void onTracksChanged();
+    void fail();
+    void startProgressTracking();
+    void stopProgressTracking();
+    void progressTick();
+    void saveIfMoved();
+    qint64 positionToSave(qint64 positionMs) const;
+    void saveProgress(qint64 positionMs);
+    QCoro::Task<> restoreProgress();
+    QCoro::Task<> askPipSupport();
+    QCoro::Task<> leave();
+    void showSeekOverlay(const QString &text);
+    HistoryDb &db() const;
+
+    // Inputs.
+    QString m_title;
+    QString m_streamUrl;
+    QString m_historyKey;
+    QString m_showKey;
+    int m_seasonNumber = -1;
+    int m_episodeNumber = -1;
+    QPointer<QQuickItem> m_video;
+    HistoryDb *m_db = nullptr;
+
+    std::unique_ptr<PlayerEngine> m_engine;
+    bool m_started = false;
+    bool m_leaving = false;
+
+    PlayerTrackLists m_tracks = PlayerTrackLists::pseudoOnly();
+    bool m_pipSupported = false;
+    bool m_pipChromeHidden = false;
+    bool m_controlsVisible = true;
+    QTimer m_hideTimer;
+    double m_lastVolume = kDefaultVolume;
+    QTimer m_progressTimer;
+    int m_progressPeriodMs = kProgressPeriodMs;
+    double m_brightness = 0.0;
+    bool m_buffering = false;
+    bool m_playing = false;
+    bool m_failed = false;
+    QTimer m_stallTimer;
+    bool m_tvResumeApplied = false;
+    bool m_restoreInFlight = false;
+    double m_speed = 1.0;
+    double m_speedBeforeHold = 1.0;
+    bool m_holdBoost = false;
+    QString m_seekOverlayText;
+    QTimer m_seekOverlayTimer;
+    qint64 m_lastSavedMs = -1;
+    bool m_nearEndSaved = false;
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    QString m_subtitleText;
+
+    // The track dialog while it is open.
+    PlayerTrackLists m_menuTracks;
+    QString m_pendingAudio;
+    QString m_pendingSubtitle;
+};
+
+} // namespace kivelo

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kivelo
 
 // The player: the video filling the window with its controls over it. Inputs:
@@ -37,6 +38,7 @@ Page {
     }
 
     Component.onCompleted: player.start()
+    StackView.onActivated: page.forceActiveFocus()
     // Keys reach the player only while nothing else (a menu, a dialog) has the focus.
     Keys.onPressed: (event) => { if (player.handleKey(event.key)) event.accepted = true }
 
@@ -94,7 +96,7 @@ Page {
         id: gestures
         objectName: "playerGestures"
         anchors.fill: parent
-        enabled: !player.missingStreamUrl
+        visible: !player.missingStreamUrl
         acceptedButtons: Qt.LeftButton | Qt.BackButton
         pressAndHoldInterval: 500
         onClicked: (mouse) => {
@@ -739,7 +741,7 @@ Page {
         padding: 24
         topPadding: 20
         onClosed: page.refocus()
-        Overlay.modal: Rectangle { color: AppTheme.sheetDim }
+        T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
         enter: Transition { NumberAnimation { property: "y"; from: page.height; to: page.height - speedSheet.height; duration: 180; easing.type: Easing.OutCubic } }
         background: Rectangle {
             color: AppTheme.sheetBackground
@@ -771,9 +773,11 @@ Page {
                         objectName: "speedChip_" + modelData.label
                         text: modelData.label
                         selected: modelData.selected
+                        // The chips are made anew once the rate changes: close first.
                         onClicked: {
-                            player.chooseSpeed(modelData.rate)
+                            const rate = modelData.rate
                             speedSheet.close()
+                            player.chooseSpeed(rate)
                         }
                     }
                 }
@@ -787,12 +791,12 @@ Page {
         objectName: "trackDialog"
         modal: true
         focus: true
-        anchors.centerIn: Overlay.overlay
+        anchors.centerIn: T.Overlay.overlay
         width: Math.min(640, page.width - 32)
         height: Math.min(420, page.height - 32)
         padding: 20
         onClosed: page.refocus()
-        Overlay.modal: Rectangle { color: AppTheme.sheetDim }
+        T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
         background: Rectangle {
             color: AppTheme.sheetBackground
             radius: 16
@@ -829,6 +833,7 @@ Page {
                         id: tab
                         required property string modelData
                         required property int index
+                        objectName: "trackTab_" + modelData
                         text: modelData
                         focusPolicy: Qt.NoFocus
                         Accessible.name: modelData
@@ -880,6 +885,7 @@ Page {
                         visible: optionRow.index > 0
                     }
                     TrackOptionTile {
+                        objectName: "trackOption_" + optionRow.modelData.label
                         width: parent.width
                         text: optionRow.modelData.label
                         selected: optionRow.modelData.selected
@@ -915,10 +921,10 @@ Page {
         objectName: "noTracksDialog"
         modal: true
         focus: true
-        anchors.centerIn: Overlay.overlay
+        anchors.centerIn: T.Overlay.overlay
         padding: 20
         onClosed: page.refocus()
-        Overlay.modal: Rectangle { color: AppTheme.sheetDim }
+        T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
         background: Rectangle {
             color: AppTheme.sheetBackground
             radius: 16

@@ -164,7 +164,8 @@ QPainterPath iconPath(const QString &name)
         path.addPath(polyline({{6, 9.5}, {12, 15.5}, {18, 9.5}}));
     } else if (name == QLatin1String("volume_up") || name == QLatin1String("volume_off")) {
         // A speaker; with sound waves, or crossed out.
-        QPainterPath speaker = polyline({{3.5, 9}, {7.5, 9}, {12, 5}, {12, 19}, {7.5, 15}, {3.5, 15}});
+        QPainterPath speaker =
+            polyline({{3.5, 9}, {7.5, 9}, {12, 5}, {12, 19}, {7.5, 15}, {3.5, 15}});
         speaker.closeSubpath();
         path.addPath(speaker);
         if (name == QLatin1String("volume_up")) {

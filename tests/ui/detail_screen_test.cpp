@@ -595,11 +595,10 @@ TEST_F(DetailScreenTest, PlayerWithoutAnAddressSaysSo)
     QQuickItem *message = app.need(QStringLiteral("playerMessage"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), "Missing stream URL.");
-    QQuickItem *title = app.need(QStringLiteral("playerTitle"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->property("text").toString(), "<b>Pilot</b>");
-    EXPECT_EQ(title->property("textFormat").toInt(), int(Qt::PlainText));
-    EXPECT_EQ(findVisibleItem(app.currentScreen(), QStringLiteral("playerVideo")), nullptr);
+    // Nothing but the message and the way back.
+    for (const char *name : {"playerTitle", "playerVideo", "controlsOverlay", "playerGestures",
+                             "bufferingCover", "volumeButton", "playerMenuButton"})
+        EXPECT_EQ(findVisibleItem(app.currentScreen(), QString::fromLatin1(name)), nullptr) << name;
     app.click(QStringLiteral("backButton"));
     EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
 }

@@ -31,7 +31,11 @@ public:
         HistoryDb::setDefaultPathForTesting(m_dir.filePath(QStringLiteral("kivelo.db")));
         devserver::DevServer::Options options;
         options.dataDir = m_dir.path().toStdString();
-        options.mediaDir = m_dir.filePath(QStringLiteral("media")).toStdString();
+        // The stream host serves the sample videos made by scripts/make-sample-media.
+        QString media = qEnvironmentVariable("KIVELO_MEDIA_DIR");
+        if (media.isEmpty())
+            media = QStringLiteral(KIVELO_SOURCE_DIR "/.cache/media");
+        options.mediaDir = media.toStdString();
         options.versionAnswer = std::string(kAppVersion) + "+" + kAppBuild;
         m_server = std::make_unique<devserver::DevServer>(options);
         const int port = m_server->start();

@@ -1,6 +1,7 @@
 #include "player/mpv_controller.h"
 
 #include "player/media_request.h"
+#include "player/mpv_library.h"
 #include "player/mpv_properties.h"
 #include "player/player_log.h"
 
@@ -146,12 +147,12 @@ MpvController::MpvController(QObject *parent) : QObject(parent)
     // would garble every fractional option and property.
     std::setlocale(LC_NUMERIC, "C");
 
-    mpv_handle *raw = mpv_create();
+    mpv_handle *raw = mpvApi() ? mpvApi()->create() : nullptr;
     if (!raw) {
         qCWarning(lcPlayer) << "mpv could not be created";
         return;
     }
-    MpvHandlePtr mpv(raw, [](mpv_handle *handle) { mpv_terminate_destroy(handle); });
+    MpvHandlePtr mpv(raw, [](mpv_handle *handle) { mpvApi()->terminate_destroy(handle); });
 
     using namespace mpv;
     const std::pair<const char *, const char *> options[] = {
@@ -179,12 +180,13 @@ MpvController::MpvController(QObject *parent) : QObject(parent)
         {option::audioFallbackToNull, value::yes},
     };
     for (const auto &[name, optionValue] : options) {
-        const int error = mpv_set_option_string(raw, name, optionValue);
+        const int error = mpvApi()->set_option_string(raw, name, optionValue);
         if (error < 0)
-            qCWarning(lcPlayer) << "mpv option" << name << "refused:" << mpv_error_string(error);
+            qCWarning(lcPlayer) << "mpv option" << name
+                                << "refused:" << mpvApi()->error_string(error);
     }
-    if (const int error = mpv_initialize(raw); error < 0) {
-        qCWarning(lcPlayer) << "mpv could not be initialised:" << mpv_error_string(error);
+    if (const int error = mpvApi()->initialize(raw); error < 0) {
+        qCWarning(lcPlayer) << "mpv could not be initialised:" << mpvApi()->error_string(error);
         return;
     }
 
@@ -205,11 +207,11 @@ MpvController::MpvController(QObject *parent) : QObject(parent)
         {ObserveSidChoice, {property::sidChoice, MPV_FORMAT_STRING}},
     };
     for (const auto &[id, nameAndFormat] : observed)
-        mpv_observe_property(raw, id, nameAndFormat.first, nameAndFormat.second);
-    mpv_request_log_messages(raw, "warn");
+        mpvApi()->observe_property(raw, id, nameAndFormat.first, nameAndFormat.second);
+    mpvApi()->request_log_messages(raw, "warn");
 
     m_mpv = std::move(mpv);
-    mpv_set_wakeup_callback(raw, &MpvController::onWakeup, this);
+    mpvApi()->set_wakeup_callback(raw, &MpvController::onWakeup, this);
 }
 
 MpvController::~MpvController()
@@ -218,7 +220,7 @@ MpvController::~MpvController()
         return;
     // mpv calls the wakeup callback under a lock that this takes too: once it returns,
     // no call into this object is running or will start.
-    mpv_set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
+    mpvApi()->set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
     // The core may outlive this object until the render thread has freed its context;
     // stop the file now so nothing is heard or fetched meanwhile.
     sendCommand({mpv::command::stop});
@@ -239,7 +241,7 @@ void MpvController::drainEvents()
     m_drainQueued.store(false);
     QPointer<MpvController> self(this);
     while (self && m_mpv) {
-        const mpv_event *event = mpv_wait_event(m_mpv.get(), 0);
+        const mpv_event *event = mpvApi()->wait_event(m_mpv.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         // Listeners delete the item with deleteLater(); should one delete it at once, the
@@ -302,7 +304,7 @@ void MpvController::handleReply(const mpv_event &event)
 {
     const std::uint64_t tag = event.reply_userdata;
     if (event.error < 0)
-        qCInfo(lcPlayer) << "mpv request failed:" << mpv_error_string(event.error);
+        qCInfo(lcPlayer) << "mpv request failed:" << mpvApi()->error_string(event.error);
     if (replyGeneration(tag) != m_openGeneration)
         return; // belongs to an open that was replaced since
 
@@ -310,13 +312,14 @@ void MpvController::handleReply(const mpv_event &event)
         // Loading without the headers beats not loading: a server that does not need
         // them still plays.
         if (event.error < 0)
-            qCWarning(lcPlayer) << "request headers not set:" << mpv_error_string(event.error);
+            qCWarning(lcPlayer) << "request headers not set:"
+                                << mpvApi()->error_string(event.error);
         sendLoadfile();
     } else if (replyKind(tag) == ReplyLoadfile && m_phase == Phase::Loading) {
         if (event.error < 0) {
             m_phase = Phase::Idle;
             updateDerivedState();
-            emit playbackFailed(QString::fromUtf8(mpv_error_string(event.error)));
+            emit playbackFailed(QString::fromUtf8(mpvApi()->error_string(event.error)));
             return;
         }
         const auto *reply = static_cast<const mpv_event_command *>(event.data);
@@ -421,7 +424,8 @@ void MpvController::followEngineEntry()
         m_pendingSeekMs.reset();
         updateDerivedState();
         if (m_engineEntry.endError < 0) {
-            const QString reason = QString::fromUtf8(mpv_error_string(m_engineEntry.endError));
+            const QString reason =
+                QString::fromUtf8(mpvApi()->error_string(m_engineEntry.endError));
             qCWarning(lcPlayer) << "playback failed:" << reason;
             emit playbackFailed(reason);
         }
@@ -531,8 +535,8 @@ void MpvController::sendHeaders()
     updateDerivedState();
     // The request is copied at once; the reply says when it took effect, and only then is
     // the file loaded (asynchronous requests may otherwise run in any order).
-    mpv_set_property_async(m_mpv.get(), replyTag(ReplyHeaders), mpv::option::httpHeaderFields,
-                           MPV_FORMAT_NODE, &node);
+    mpvApi()->set_property_async(m_mpv.get(), replyTag(ReplyHeaders), mpv::option::httpHeaderFields,
+                                 MPV_FORMAT_NODE, &node);
 }
 
 void MpvController::sendLoadfile()
@@ -545,7 +549,7 @@ void MpvController::sendLoadfile()
     const char *args[] = {mpv::command::loadfile, target.constData(), mpv::value::replace, nullptr};
     m_phase = Phase::Loading;
     updateDerivedState();
-    mpv_command_async(m_mpv.get(), replyTag(ReplyLoadfile), args);
+    mpvApi()->command_async(m_mpv.get(), replyTag(ReplyLoadfile), args);
 }
 
 void MpvController::sendSeek(qint64 positionMs)
@@ -553,30 +557,33 @@ void MpvController::sendSeek(qint64 positionMs)
     const QByteArray seconds = QByteArray::number(double(positionMs) / 1000.0, 'f', 3);
     const char *args[] = {mpv::command::seek, seconds.constData(), mpv::value::absoluteExact,
                           nullptr};
-    mpv_command_async(m_mpv.get(), replyTag(ReplyOther), args);
+    mpvApi()->command_async(m_mpv.get(), replyTag(ReplyOther), args);
 }
 
 void MpvController::sendFlag(const char *property, bool value)
 {
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_FLAG, &flag);
+    mpvApi()->set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_FLAG,
+                                 &flag);
 }
 
 void MpvController::sendDouble(const char *property, double value)
 {
-    mpv_set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_DOUBLE, &value);
+    mpvApi()->set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_DOUBLE,
+                                 &value);
 }
 
 void MpvController::sendString(const char *property, const char *value)
 {
-    mpv_set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_STRING, &value);
+    mpvApi()->set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_STRING,
+                                 &value);
 }
 
 void MpvController::sendCommand(std::initializer_list<const char *> args)
 {
     std::vector<const char *> argv(args);
     argv.push_back(nullptr);
-    mpv_command_async(m_mpv.get(), replyTag(ReplyOther), argv.data());
+    mpvApi()->command_async(m_mpv.get(), replyTag(ReplyOther), argv.data());
 }
 
 void MpvController::play()
@@ -639,7 +646,8 @@ void MpvController::setTrack(const char *property, int id)
         return;
     }
     std::int64_t value = id;
-    mpv_set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_INT64, &value);
+    mpvApi()->set_property_async(m_mpv.get(), replyTag(ReplyOther), property, MPV_FORMAT_INT64,
+                                 &value);
 }
 
 void MpvController::setAudioTrack(int id)

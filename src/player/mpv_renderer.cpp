@@ -1,5 +1,6 @@
 #include "player/mpv_renderer.h"
 
+#include "player/mpv_library.h"
 #include "player/mpv_video_item.h"
 #include "player/player_log.h"
 
@@ -64,8 +65,8 @@ MpvRenderer::~MpvRenderer()
             qCWarning(lcPlayer) << "freeing the mpv render context without a current GL context";
         // mpv runs the update callback under a lock that this takes: once it returns, no
         // callback is running or will start.
-        mpv_render_context_set_update_callback(m_context, nullptr, nullptr);
-        mpv_render_context_free(m_context);
+        mpvApi()->render_context_set_update_callback(m_context, nullptr, nullptr);
+        mpvApi()->render_context_free(m_context);
         m_context = nullptr;
         m_link->reportRenderer(false);
     }
@@ -91,13 +92,14 @@ void MpvRenderer::createContext()
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (const int error = mpv_render_context_create(&m_context, m_mpv.get(), params); error < 0) {
-        qCWarning(lcPlayer) << "mpv render context not created:" << mpv_error_string(error);
+    if (const int error = mpvApi()->render_context_create(&m_context, m_mpv.get(), params);
+        error < 0) {
+        qCWarning(lcPlayer) << "mpv render context not created:" << mpvApi()->error_string(error);
         m_context = nullptr;
         m_contextFailed = true;
         return;
     }
-    mpv_render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, m_link.get());
+    mpvApi()->render_context_set_update_callback(m_context, &MpvRenderer::onUpdate, m_link.get());
     m_link->reportRenderer(true);
 }
 
@@ -121,7 +123,7 @@ void MpvRenderer::render()
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(m_context, params);
+    mpvApi()->render_context_render(m_context, params);
     // mpv leaves its own GL state behind; the scene graph expects its own.
     QQuickOpenGLUtils::resetOpenGLState();
 }

@@ -1,6 +1,7 @@
 // Plays the sample video through MpvVideoItem in a real Qt Quick window (OpenGL scene
 // graph; under Xvfb, Mesa's software rasteriser) and checks what is drawn and reported.
 #include "player/mpv_controller.h"
+#include "player/mpv_library.h"
 #include "player/mpv_video_item.h"
 #include "support/local_http_server.h"
 
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
-#include <mpv/client.h>
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ public:
         item = new MpvVideoItem(window->contentItem());
         // The test machine has no sound device, and mpv drops an audio track whose output
         // cannot open, which would make the audio track checks depend on timing.
-        mpv_set_property_string(item->controller()->handle().get(), "ao", "null");
+        mpvApi()->set_property_string(item->controller()->handle().get(), "ao", "null");
         QQuickItem *content = window->contentItem();
         item->setSize(content->size());
         QObject::connect(content, &QQuickItem::widthChanged, item,

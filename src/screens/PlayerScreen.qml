@@ -83,7 +83,8 @@ Page {
             width: Math.min(implicitWidth, page.width - 64)
             text: player.subtitleText
             color: "white"
-            font.pixelSize: 32
+            // Large as on a television, yet never a third of a small window.
+            font.pixelSize: Math.min(32, Math.max(14, page.height / 22))
             lineHeight: 1.4
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

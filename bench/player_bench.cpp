@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -25,6 +26,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
 
@@ -136,8 +139,8 @@ struct PlayerWindow
     /// Waits until the engine plays and a frame with its picture was drawn.
     bool waitForFirstFrame()
     {
-        if (!player || !waitUntil([&] { return player->playing() && player->position() > 0; },
-                                  30000))
+        if (!player ||
+            !waitUntil([&] { return player->playing() && player->position() > 0; }, 30000))
             return false;
         bool swapped = false;
         QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(),
@@ -171,15 +174,24 @@ BENCHMARK(PlayToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMi
 
 // The standalone player on the same file for the same time, with the same decoding
 // (software) and no sound device; its CPU time as the kernel counts it for the child.
-double standaloneMpvCpuSeconds(const QString &file)
+// By default mpv refuses OpenGL in software and draws through SDL; `openGl` makes it take
+// the same OpenGL path as the app.
+double standaloneMpvCpuSeconds(const QString &file, bool openGl)
 {
     const pid_t pid = fork();
     if (pid == 0) {
         const QByteArray path = file.toLocal8Bit();
-        const QByteArray length = QByteArray::number(kPlaySeconds);
-        execlp("mpv", "mpv", "--no-config", "--really-quiet", "--hwdec=no", "--ao=null",
-               "--geometry=1280x720", "--no-border", ("--length=" + length).constData(),
-               path.constData(), static_cast<char *>(nullptr));
+        const QByteArray length = "--length=" + QByteArray::number(kPlaySeconds);
+        std::vector<const char *> args{"mpv",         "--no-config",     "--really-quiet",
+                                       "--hwdec=no",  "--ao=null",       "--geometry=1280x720",
+                                       "--no-border", length.constData()};
+        if (openGl) {
+            args.push_back("--vo=gpu");
+            args.push_back("--opengl-sw=yes");
+        }
+        args.push_back(path.constData());
+        args.push_back(nullptr);
+        execvp("mpv", const_cast<char *const *>(args.data()));
         _exit(127);
     }
     int status = 0;
@@ -192,7 +204,9 @@ double standaloneMpvCpuSeconds(const QString &file)
 
 void PlaybackCpu(benchmark::State &state)
 {
-    const QString file = QDir(mediaDir()).filePath(QStringLiteral("sample-1080p.mp4"));
+    QString file = qEnvironmentVariable("KIVELO_BENCH_VIDEO");
+    if (file.isEmpty())
+        file = QDir(mediaDir()).filePath(QStringLiteral("sample-1080p.mp4"));
     if (!QFileInfo::exists(file)) {
         state.SkipWithError("no sample-1080p.mp4: run scripts/make-sample-media 1080p");
         return;
@@ -205,27 +219,43 @@ void PlaybackCpu(benchmark::State &state)
                 state.SkipWithError("no frame drawn");
                 return;
             }
+            // As watched: the controls hide a few seconds after playback starts.
+            if (run.player->controlsVisible() &&
+                !qEnvironmentVariableIsSet("KIVELO_BENCH_CONTROLS"))
+                run.player->toggleControls();
+            QEventLoop fade;
+            QTimer::singleShot(300, &fade, &QEventLoop::quit); // the fade-out
+            fade.exec();
+            int frames = 0;
+            QObject::connect(run.window.get(), &QQuickWindow::frameSwapped, run.window.get(),
+                             [&frames] { ++frames; });
             const double before = processCpuSeconds();
-            QElapsedTimer timer;
-            timer.start();
-            waitUntil([&] { return timer.elapsed() >= kPlaySeconds * 1000; },
-                      kPlaySeconds * 1000 + 1000);
+            // The app's own event loop, as it runs while the user watches.
+            QEventLoop loop;
+            QTimer::singleShot(kPlaySeconds * 1000, &loop, &QEventLoop::quit);
+            loop.exec();
             app = processCpuSeconds() - before;
+            std::printf("app: %d frames drawn in %d s, position %lld ms\n", frames, kPlaySeconds,
+                        static_cast<long long>(run.player->position()));
         }
-        const double standalone = standaloneMpvCpuSeconds(file);
-        if (standalone <= 0) {
+        const double standalone = standaloneMpvCpuSeconds(file, false);
+        const double standaloneGl = standaloneMpvCpuSeconds(file, true);
+        if (standalone <= 0 || standaloneGl <= 0) {
             state.SkipWithError("the standalone mpv did not run");
             return;
         }
         state.counters["app_cpu_s"] = app;
         state.counters["mpv_cpu_s"] = standalone;
+        state.counters["mpv_gl_cpu_s"] = standaloneGl;
         state.counters["ratio"] = app / standalone;
-        std::printf("playing 1080p for %d s: app %.2f s CPU, standalone mpv %.2f s CPU, "
-                    "ratio %.2f\n",
-                    kPlaySeconds, app, standalone, app / standalone);
+        state.counters["ratio_gl"] = app / standaloneGl;
+        std::printf("playing 1080p for %d s: app %.2f s CPU; standalone mpv %.2f s (its own "
+                    "choice, SDL), ratio %.2f; standalone mpv on OpenGL %.2f s, ratio %.2f\n",
+                    kPlaySeconds, app, standalone, app / standalone, standaloneGl,
+                    app / standaloneGl);
     }
 }
-BENCHMARK(PlaybackCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(PlaybackCpu)->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -171,6 +171,10 @@ MpvController::MpvController(QObject *parent) : QObject(parent)
         {option::subVisibility, value::no},
         {option::secondarySubVisibility, value::no},
         {option::osdLevel, "0"},
+        // Scaling with low filter quality: one pass from the decoded picture to the
+        // output, which costs a fraction of the default chain where OpenGL runs in
+        // software and looks the same at the sizes a window shows.
+        {option::gpuDumbMode, value::yes},
         // Stay on the last frame at the end instead of unloading the file, so the end
         // is seen as a paused player at the end of a known duration.
         {option::keepOpen, value::yes},

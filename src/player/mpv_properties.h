@@ -24,6 +24,7 @@ inline constexpr char subVisibility[] = "sub-visibility";
 inline constexpr char secondarySubVisibility[] = "secondary-sub-visibility";
 inline constexpr char httpHeaderFields[] = "http-header-fields";
 inline constexpr char audioFallbackToNull[] = "audio-fallback-to-null";
+inline constexpr char gpuDumbMode[] = "gpu-dumb-mode";
 } // namespace option
 
 // Observed properties (cached by the controller) and the ones it writes.

@@ -6,6 +6,7 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFramebufferObjectFormat>
 #include <QQuickOpenGLUtils>
 #include <mpv/render_gl.h>
 
@@ -81,7 +82,11 @@ QOpenGLFramebufferObject *MpvRenderer::createFramebufferObject(const QSize &size
     // the context mpv must render with for good.
     if (!m_context && !m_contextFailed && m_mpv)
         createContext();
-    return QQuickFramebufferObject::Renderer::createFramebufferObject(size);
+    // Without an alpha channel the scene graph draws the video as opaque: no blending
+    // and nothing drawn beneath it, a full-window pass less per frame.
+    QOpenGLFramebufferObjectFormat format;
+    format.setInternalTextureFormat(GL_RGB8);
+    return new QOpenGLFramebufferObject(size, format);
 }
 
 void MpvRenderer::createContext()

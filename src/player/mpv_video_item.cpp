@@ -36,15 +36,22 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
                 if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
                     pauseWhenPutAway();
             });
+    // Made with a parent already in a window, the scene change came before this class
+    // could hear it.
+    followWindow(window());
 }
 
 void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickFramebufferObject::itemChange(change, value);
-    if (change != ItemSceneChange)
-        return;
+    if (change == ItemSceneChange)
+        followWindow(value.window);
+}
+
+void MpvVideoItem::followWindow(QQuickWindow *window)
+{
     disconnect(m_windowVisibility);
-    if (QQuickWindow *window = value.window) {
+    if (window) {
         // A minimised or hidden window is put away; an unfocused one (alt-tab) is not.
         m_windowVisibility = connect(window, &QWindow::visibilityChanged, this,
                                      [this](QWindow::Visibility visibility) {

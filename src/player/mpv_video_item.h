@@ -111,6 +111,7 @@ signals:
     void playbackFailed(const QString &reason);
 
 private:
+    void followWindow(QQuickWindow *window);
     void pauseWhenPutAway();
 
     std::unique_ptr<MpvController> m_controller;

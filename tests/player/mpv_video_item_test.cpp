@@ -299,6 +299,22 @@ TEST_F(MpvVideoItemTest, PausesWhenTheSystemSuspendsTheApplication)
     EXPECT_TRUE(player.item->paused()) << "resumed by itself";
 }
 
+TEST_F(MpvVideoItemTest, PausesWhenItsWindowIsPutAwayButNotWhenItMerelyLosesTheFocus)
+{
+    playSamplePast(200);
+    // Another window taking the focus (alt-tab) leaves the video playing.
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    QTest::qWait(300);
+    EXPECT_TRUE(player.item->playing());
+
+    player.window->hide();
+    ASSERT_TRUE(waitFor([this] { return !player.item->playing(); }));
+    EXPECT_TRUE(player.item->paused());
+    player.show();
+    QTest::qWait(300);
+    EXPECT_TRUE(player.item->paused()) << "resumed by itself";
+}
+
 TEST_F(MpvVideoItemTest, SeekMadeWhileOpeningIsAppliedOnceLoaded)
 {
     player.show();
@@ -364,6 +380,7 @@ TEST_F(MpvVideoItemTest, DrawsAgainAfterTheWindowReleasedItsGraphics)
 
     player.show();
     ASSERT_TRUE(waitFor([this] { return player.item->controller()->isRendererReady(); }));
+    player.item->play(); // hiding the window paused it
     const qint64 shownAt = player.item->position();
     ASSERT_TRUE(player.waitForPositionPast(shownAt + 300));
     const QImage frame = player.window->grabWindow();

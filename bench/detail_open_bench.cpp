@@ -17,13 +17,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlExtensionPlugin>
 #include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+
+#include "wait_until.h"
 #include <memory>
 #include <qcorotask.h>
 
@@ -34,18 +36,7 @@ using namespace kivelo;
 namespace {
 
 /// Runs events until `done` holds or `ms` have passed.
-template <typename Predicate> bool waitUntil(Predicate done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
-}
+using bench::waitUntil;
 
 struct World
 {

@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <benchmark/benchmark.h>
 
+#include "wait_until.h"
+
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -45,18 +47,7 @@ namespace {
 
 constexpr int kPlaySeconds = 20;
 
-template <typename Predicate> bool waitUntil(Predicate done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
-}
+using bench::waitUntil;
 
 QString mediaDir()
 {

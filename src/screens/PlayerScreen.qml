@@ -24,7 +24,12 @@ Page {
 
     focus: true
     Accessible.name: title
-    background: Rectangle { color: "black" }
+    // The video fills the page with its own black around the picture; under it the
+    // background would only be drawn over again every frame.
+    background: Rectangle {
+        color: "black"
+        visible: player.missingStreamUrl
+    }
 
     PlayerScreenController {
         id: player

@@ -77,15 +77,22 @@ ApplicationWindow {
         }
     }
 
-    // The back action: the mouse's back button or Alt+Left.
+    // The back action: the mouse's back button or Alt+Left. A screen with a leave
+    // check of its own (the player) is asked instead of being taken off at once.
+    function back() {
+        if (stack.currentItem && typeof stack.currentItem.requestBack === "function")
+            stack.currentItem.requestBack()
+        else
+            Navigator.pop()
+    }
     Shortcut {
         sequences: [StandardKey.Back]
-        onActivated: Navigator.pop()
+        onActivated: app.back()
     }
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        onClicked: Navigator.pop()
+        onClicked: app.back()
     }
 
     NoticeBar {

@@ -48,6 +48,9 @@ Page {
     Keys.onPressed: (event) => { if (player.handleKey(event.key)) event.accepted = true }
 
     function refocus() { page.forceActiveFocus() }
+    // The frame's back action (Alt+Left, the mouse's back button) leaves through the
+    // player's leave check.
+    function requestBack() { player.requestClose() }
 
     // 1. The video.
     MpvVideoItem {

@@ -10,6 +10,7 @@
 #include "support/wait_task.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -231,4 +232,14 @@ TEST_F(PlayerScreenTest, AStreamThatCannotPlaySaysSoAndLeavingKeepsThePosition)
             return entry && entry->lastPosition >= 2500;
         },
         5000));
+
+    // The frame's back action (Alt+Left) goes through the player's leave check too.
+    ASSERT_TRUE(
+        open(app, {{QStringLiteral("title"), QStringLiteral("Again")},
+                   {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                   {QStringLiteral("historyKey"), QStringLiteral("kept-film")}}));
+    QSignalSpy closing(player, &PlayerScreen::closing);
+    app.pressKey(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closing.size() == 1; }, 3000));
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
 }

@@ -5,9 +5,9 @@
 #include "player/player_log.h"
 
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFramebufferObjectFormat>
+#include <QOpenGLFunctions>
 #include <QQuickOpenGLUtils>
+#include <QQuickWindow>
 #include <mpv/render_gl.h>
 
 namespace kivelo {
@@ -29,7 +29,13 @@ void MpvItemLink::requestUpdate()
     const std::lock_guard lock(m_mutex);
     if (MpvVideoItem *item = m_item)
         QMetaObject::invokeMethod(
-            item, [item] { item->update(); }, Qt::QueuedConnection);
+            item,
+            [item] {
+                // The picture is drawn under the scene: a new frame is a new window frame.
+                if (QQuickWindow *window = item->window())
+                    window->update();
+            },
+            Qt::QueuedConnection);
 }
 
 void MpvItemLink::reportRenderer(bool ready)
@@ -54,8 +60,8 @@ void MpvItemLink::detach()
     m_item = nullptr;
 }
 
-MpvRenderer::MpvRenderer(MpvHandlePtr mpv, std::shared_ptr<MpvItemLink> link)
-    : m_mpv(std::move(mpv)), m_link(std::move(link))
+MpvRenderer::MpvRenderer(MpvHandlePtr mpv, std::shared_ptr<MpvItemLink> link, QQuickWindow *window)
+    : m_mpv(std::move(mpv)), m_link(std::move(link)), m_window(window)
 {
 }
 
@@ -76,17 +82,10 @@ MpvRenderer::~MpvRenderer()
     m_mpv.reset();
 }
 
-QOpenGLFramebufferObject *MpvRenderer::createFramebufferObject(const QSize &size)
+void MpvRenderer::setTarget(QSize pixelSize, bool visible)
 {
-    // The first framebuffer is made with the scene graph's GL context current, which is
-    // the context mpv must render with for good.
-    if (!m_context && !m_contextFailed && m_mpv)
-        createContext();
-    // Without an alpha channel the scene graph draws the video as opaque: no blending
-    // and nothing drawn beneath it, a full-window pass less per frame.
-    QOpenGLFramebufferObjectFormat format;
-    format.setInternalTextureFormat(GL_RGB8);
-    return new QOpenGLFramebufferObject(size, format);
+    m_pixelSize = pixelSize;
+    m_visible = visible;
 }
 
 void MpvRenderer::createContext()
@@ -114,23 +113,36 @@ void MpvRenderer::onUpdate(void *context)
     static_cast<MpvItemLink *>(context)->requestUpdate();
 }
 
-void MpvRenderer::render()
+void MpvRenderer::paint()
 {
-    if (!m_context)
+    if (!m_visible || m_pixelSize.isEmpty() || m_contextFailed || !m_mpv)
         return;
-    QOpenGLFramebufferObject *target = framebufferObject();
-    mpv_opengl_fbo fbo{int(target->handle()), target->width(), target->height(), 0};
-    // The framebuffer's texture is shown as it is; mpv's default bottom-up output into a
-    // framebuffer object comes out the right way up.
-    int flipY = 0;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpvApi()->render_context_render(m_context, params);
-    // mpv leaves its own GL state behind; the scene graph expects its own.
-    QQuickOpenGLUtils::resetOpenGLState();
+    m_window->beginExternalCommands();
+    // The first frame is drawn with the scene graph's GL context current, which is the
+    // context mpv must render with for good.
+    if (!m_context)
+        createContext();
+    if (m_context) {
+        // The render pass has bound the window's render target: draw into it.
+        GLint target = 0;
+        QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING,
+                                                                     &target);
+        mpv_opengl_fbo fbo{int(target), m_pixelSize.width(), m_pixelSize.height(), 0};
+        // mpv expects OpenGL's default state; the scene graph may have left scissoring,
+        // blending or a depth test on from its last frame.
+        QQuickOpenGLUtils::resetOpenGLState();
+        // A window's framebuffer has its origin at the bottom left.
+        int flipY = 1;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+            {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpvApi()->render_context_render(m_context, params);
+        // mpv leaves its own GL state behind; the scene graph expects its own.
+        QQuickOpenGLUtils::resetOpenGLState();
+    }
+    m_window->endExternalCommands();
 }
 
 } // namespace kivelo

@@ -2,12 +2,14 @@
 
 #include "player/mpv_controller.h"
 
-#include <QQuickFramebufferObject>
+#include <QObject>
+#include <QSize>
 
 #include <memory>
 #include <mutex>
 
 struct mpv_render_context;
+class QQuickWindow;
 
 namespace kivelo {
 
@@ -33,20 +35,27 @@ private:
     MpvVideoItem *m_item;
 };
 
-/// Draws the core's video into the item's framebuffer. Lives on the render thread and
-/// owns the mpv_render_context, created with the OpenGL context current in the first
-/// createFramebufferObject() and freed (after its update callback is cleared) in the
-/// destructor, which the scene graph also runs with the context current.
-class MpvRenderer : public QQuickFramebufferObject::Renderer
+/// Draws the core's video straight into the window, under the scene: the scene graph
+/// clears the frame, this draws the picture (with its black bars) over the whole window,
+/// then the items above it are drawn. One pass per video frame, where drawing into a
+/// texture first and the texture into the window would be two.
+///
+/// Lives on the render thread: made in the item's synchronisation (GUI thread blocked),
+/// called from the window's beforeRenderPassRecording, and deleted there too (a cleanup
+/// job, or when the scene graph is invalidated), always with the GL context current. It
+/// owns the mpv_render_context, freed (after its update callback is cleared) on deletion.
+class MpvRenderer : public QObject
 {
+    Q_OBJECT
 public:
-    MpvRenderer(MpvHandlePtr mpv, std::shared_ptr<MpvItemLink> link);
+    MpvRenderer(MpvHandlePtr mpv, std::shared_ptr<MpvItemLink> link, QQuickWindow *window);
     ~MpvRenderer() override;
-    MpvRenderer(const MpvRenderer &) = delete;
-    MpvRenderer &operator=(const MpvRenderer &) = delete;
 
-    QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override;
-    void render() override;
+    /// From the item's synchronisation: where and whether to draw.
+    void setTarget(QSize pixelSize, bool visible);
+
+    /// Draws the current video frame into the window's render target.
+    void paint();
 
 private:
     void createContext();
@@ -54,8 +63,11 @@ private:
 
     MpvHandlePtr m_mpv;
     std::shared_ptr<MpvItemLink> m_link;
+    QQuickWindow *m_window;
     mpv_render_context *m_context = nullptr;
     bool m_contextFailed = false;
+    QSize m_pixelSize;
+    bool m_visible = false;
 };
 
 } // namespace kivelo

@@ -5,11 +5,12 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QRunnable>
 
 namespace kivelo {
 
 MpvVideoItem::MpvVideoItem(QQuickItem *parent)
-    : QQuickFramebufferObject(parent), m_controller(std::make_unique<MpvController>()),
+    : QQuickItem(parent), m_controller(std::make_unique<MpvController>()),
       m_link(std::make_shared<MpvItemLink>(this))
 {
     MpvController *c = m_controller.get();
@@ -43,22 +44,30 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
 
 void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    QQuickFramebufferObject::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange)
         followWindow(value.window);
+    else if (change == ItemVisibleHasChanged && window())
+        window()->update();
 }
 
 void MpvVideoItem::followWindow(QQuickWindow *window)
 {
     disconnect(m_windowVisibility);
+    disconnect(m_windowSync);
+    disconnect(m_windowInvalidated);
     if (window) {
+        m_windowSync = connect(window, &QQuickWindow::beforeSynchronizing, this,
+                               &MpvVideoItem::synchronize, Qt::DirectConnection);
+        m_windowInvalidated = connect(window, &QQuickWindow::sceneGraphInvalidated, this,
+                                      &MpvVideoItem::dropRenderer, Qt::DirectConnection);
+        window->update();
         // A minimised or hidden window is put away; an unfocused one (alt-tab) is not.
-        m_windowVisibility = connect(window, &QWindow::visibilityChanged, this,
-                                     [this](QWindow::Visibility visibility) {
-                                         if (visibility == QWindow::Minimized ||
-                                             visibility == QWindow::Hidden)
-                                             pauseWhenPutAway();
-                                     });
+        m_windowVisibility = connect(
+            window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+                if (visibility == QWindow::Minimized || visibility == QWindow::Hidden)
+                    pauseWhenPutAway();
+            });
     }
 }
 
@@ -71,16 +80,67 @@ void MpvVideoItem::pauseWhenPutAway()
 MpvVideoItem::~MpvVideoItem()
 {
     // Order matters: first nothing from the render side reaches this item any more, then
-    // the controller lets go of the core (which the renderer may still hold until the
-    // scene graph frees it on the render thread).
+    // the renderer goes on the render thread, then the controller lets go of the core
+    // (which the renderer may still hold until then).
     m_link->detach();
+    disconnect(m_windowSync);
+    disconnect(m_windowInvalidated);
+    scheduleRendererCleanup();
     m_controller.reset();
 }
 
-QQuickFramebufferObject::Renderer *MpvVideoItem::createRenderer() const
+namespace {
+
+// Deletes the renderer on the render thread with the GL context current.
+class RendererCleanup : public QRunnable
 {
-    // Render thread, with the GUI thread blocked: reading the controller is safe here.
-    return new MpvRenderer(m_controller->handle(), m_link);
+public:
+    explicit RendererCleanup(MpvRenderer *renderer) : m_renderer(renderer) {}
+    void run() override { delete m_renderer; }
+
+private:
+    MpvRenderer *m_renderer;
+};
+
+} // namespace
+
+void MpvVideoItem::scheduleRendererCleanup()
+{
+    if (!m_renderer)
+        return;
+    if (QQuickWindow *w = window())
+        w->scheduleRenderJob(new RendererCleanup(m_renderer),
+                             QQuickWindow::BeforeSynchronizingStage);
+    else
+        delete m_renderer; // the scene graph is gone: there is no context to free it with
+    m_renderer = nullptr;
+}
+
+void MpvVideoItem::releaseResources()
+{
+    scheduleRendererCleanup();
+}
+
+void MpvVideoItem::synchronize()
+{
+    // Render thread, GUI thread blocked: the item's state may be read.
+    QQuickWindow *w = window();
+    if (!w)
+        return;
+    if (!m_renderer) {
+        m_renderer = new MpvRenderer(m_controller->handle(), m_link, w);
+        connect(w, &QQuickWindow::beforeRenderPassRecording, m_renderer, &MpvRenderer::paint,
+                Qt::DirectConnection);
+    }
+    m_renderer->setTarget((QSizeF(w->size()) * w->effectiveDevicePixelRatio()).toSize(),
+                          isVisible() && width() > 0 && height() > 0);
+}
+
+void MpvVideoItem::dropRenderer()
+{
+    // Render thread, the scene graph going away with the GL context current.
+    delete m_renderer;
+    m_renderer = nullptr;
 }
 
 void MpvVideoItem::open(const QString &url, const QStringList &headers)

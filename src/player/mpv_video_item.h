@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QQuickFramebufferObject>
+#include <QQuickItem>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,10 +11,13 @@ namespace kivelo {
 
 class MpvController;
 class MpvItemLink;
+class MpvRenderer;
 
 /// A Qt Quick item that plays one video with libmpv and draws it, scaled to fit with its
 /// proportions kept and black around it. It draws nothing else: no controls, no messages
 /// and no subtitles (the current subtitle is in `subtitleText` for the application to draw).
+/// The picture is drawn under the whole scene, over the entire window: the item is meant
+/// to fill its window, and items above it must leave it uncovered where it should show.
 ///
 /// Everything here runs on the GUI thread and never waits for the engine: requests are
 /// sent asynchronously and the properties are the engine's last reported values, so a
@@ -24,7 +27,7 @@ class MpvItemLink;
 /// hidden, while it plays, it pauses (and does not resume by itself); losing the focus
 /// to another window does not pause it. Requires the OpenGL scene graph
 /// (QQuickWindow::setGraphicsApi(OpenGL) before the first window).
-class MpvVideoItem : public QQuickFramebufferObject
+class MpvVideoItem : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
@@ -51,8 +54,6 @@ class MpvVideoItem : public QQuickFramebufferObject
 public:
     explicit MpvVideoItem(QQuickItem *parent = nullptr);
     ~MpvVideoItem() override;
-
-    Renderer *createRenderer() const override;
 
     /// Replaces whatever was loaded and starts playing `url` (http, https or a file URL /
     /// absolute path). `headers` are "Name: value" lines sent with every HTTP request made
@@ -93,6 +94,7 @@ public:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void releaseResources() override;
 
 signals:
     void playingChanged();
@@ -112,10 +114,17 @@ signals:
 
 private:
     void followWindow(QQuickWindow *window);
+    // Render thread, with the GUI thread blocked / with the scene graph going away.
+    void synchronize();
+    void dropRenderer();
+    void scheduleRendererCleanup();
     void pauseWhenPutAway();
 
     std::unique_ptr<MpvController> m_controller;
     QMetaObject::Connection m_windowVisibility;
+    QMetaObject::Connection m_windowSync;
+    QMetaObject::Connection m_windowInvalidated;
+    MpvRenderer *m_renderer = nullptr; // used on the render thread only
     std::shared_ptr<MpvItemLink> m_link;
 };
 

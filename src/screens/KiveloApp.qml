@@ -14,6 +14,9 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     color: AppTheme.screenBackground
+    // The window's own colour is the backdrop: a background item would cover the video,
+    // which the player draws under the scene.
+    background: null
     font: AppTheme.bodyMedium
 
     palette {

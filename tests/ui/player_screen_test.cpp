@@ -9,6 +9,7 @@
 #include "services/history_db.h"
 #include "support/wait_task.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,6 +99,16 @@ TEST_F(PlayerScreenTest, ResumesPlaysAndChoosesTracksFromTheFile)
     EXPECT_FALSE(shown(app, "playerMenuButton"));
     EXPECT_TRUE(shown(app, "stepBackButton"));
     saveShot(app.window(), QStringLiteral("player_wide"));
+    // The picture shows through the page: the test pattern's colour bars, not a black
+    // or empty window under the controls.
+    const QImage frame = app.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    int lit = 0;
+    for (int y = frame.height() / 4; y < frame.height() * 3 / 4; y += 4) {
+        for (int x = 0; x < frame.width(); x += 4)
+            lit += qGray(frame.pixel(x, y)) > 60 ? 1 : 0;
+    }
+    EXPECT_GT(lit, (frame.width() / 4) * (frame.height() / 8) / 2)
+        << "no picture under the controls";
 
     // The track dialog lists the file's tracks by title, language or number.
     app.click(QStringLiteral("subtitlesButton"));

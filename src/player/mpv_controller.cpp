@@ -674,8 +674,11 @@ void MpvController::setBrightness(double offset)
 {
     if (!m_mpv || !std::isfinite(offset))
         return;
-    // The engine adds brightness / 100 to red, green and blue of every pixel it converts.
-    sendDouble(mpv::property::brightness, std::clamp(offset, -1.0, 1.0) * 100.0);
+    // The engine adds brightness / 100 to red, green and blue of every pixel it converts;
+    // the property takes whole numbers only.
+    std::int64_t value = std::llround(std::clamp(offset, -1.0, 1.0) * 100.0);
+    mpvApi()->set_property_async(m_mpv.get(), replyTag(ReplyOther), mpv::property::brightness,
+                                 MPV_FORMAT_INT64, &value);
 }
 
 void MpvController::setSubtitleTrackAuto()

@@ -434,6 +434,46 @@ TEST_F(MpvVideoItemTest, SpeedAndVolumeFollowTheEngine)
     EXPECT_EQ(player.item->speed(), 1.5);
 }
 
+// Brightness adds the same offset to red, green and blue of the picture: a mid-tone
+// pixel comes out brighter by the offset on the 0..255 scale.
+TEST_F(MpvVideoItemTest, BrightnessAddsAnOffsetToEveryColourOfThePicture)
+{
+    playSamplePast(1000);
+    player.item->pause();
+    ASSERT_TRUE(waitFor([this] { return player.item->paused(); }));
+    QTest::qWait(300);
+    const QImage before = player.window->grabWindow().convertToFormat(QImage::Format_RGB32);
+
+    player.item->controller()->setBrightness(0.2);
+    QImage after;
+    double meanDifference = 0;
+    // Mid-tone pixels only: bright ones clip at 255.
+    auto measure = [&] {
+        after = player.window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        double sum = 0;
+        int count = 0;
+        for (int y = 0; y < before.height(); y += 3) {
+            for (int x = 0; x < before.width(); x += 3) {
+                const QRgb b = before.pixel(x, y);
+                const QRgb a = after.pixel(x, y);
+                const int channels[][2] = {
+                    {qRed(b), qRed(a)}, {qGreen(b), qGreen(a)}, {qBlue(b), qBlue(a)}};
+                for (const auto &c : channels) {
+                    if (c[0] >= 40 && c[0] <= 180) {
+                        sum += c[1] - c[0];
+                        ++count;
+                    }
+                }
+            }
+        }
+        meanDifference = count > 100 ? sum / count : -count;
+        return meanDifference > 30;
+    };
+    ASSERT_TRUE(waitFor(measure, 5000)) << "mean difference " << meanDifference;
+    keepScreenshot(after, "kivelo_player_brightness");
+    EXPECT_NEAR(meanDifference, 0.2 * 255, 15);
+}
+
 TEST_F(MpvVideoItemTest, SendsTheRequestHeadersWithEveryRequest)
 {
     QFile file(sampleVideoPath());

@@ -7,9 +7,9 @@
 // Each prints its time per run; "titles/s" where it walks the catalogue.
 
 #include "catalogue.h"
-#include "screens/detail_screen.h"
-#include "screens/genres_screen.h"
-#include "screens/title_name_filter.h"
+#include "screens/detail/detail_screen.h"
+#include "screens/browse/genres_screen.h"
+#include "screens/browse/title_name_filter.h"
 #include "services/catalogue_reader.h"
 
 #include <QDateTime>

@@ -6,8 +6,8 @@
 // Prints the time per run.
 
 #include "devserver.h"
-#include "screens/app_frame.h"
-#include "screens/detail_screen.h"
+#include "screens/shell/app_frame.h"
+#include "screens/detail/detail_screen.h"
 #include "services/api_service.h"
 #include "services/app_context.h"
 #include "services/history_db.h"
@@ -87,7 +87,7 @@ void BM_DetailOpen(benchmark::State &state)
     const bool tv = state.range(0) == 1;
     const Movie movie = firstOfKind(tv);
     QQmlComponent component(world().engine.get(),
-                            QUrl(QStringLiteral("qrc:/Kivelo/screens/DetailScreen.qml")));
+                            QUrl(QStringLiteral("qrc:/Kivelo/screens/detail/DetailScreen.qml")));
     if (component.isError()) {
         state.SkipWithError(component.errorString().toStdString().c_str());
         return;

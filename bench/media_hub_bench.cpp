@@ -7,8 +7,8 @@
 // one page in MiB beside the catalogue's own titles (which every row shares).
 
 #include "devserver.h"
-#include "screens/hub_row_model.h"
-#include "screens/media_hub_screen.h"
+#include "screens/browse/hub_row_model.h"
+#include "screens/browse/media_hub_screen.h"
 #include "services/catalogue_reader.h"
 
 #include <QCoreApplication>

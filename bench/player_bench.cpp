@@ -9,8 +9,8 @@
 // Needs the samples of `scripts/make-sample-media 1080p`; run through scripts/bench-player.
 
 #include "devserver.h"
-#include "screens/app_frame.h"
-#include "screens/player_screen.h"
+#include "screens/shell/app_frame.h"
+#include "screens/playback/player_screen.h"
 #include "services/history_db.h"
 
 #include <QCoreApplication>
@@ -92,7 +92,7 @@ World &world()
         made->engine = std::make_unique<QQmlEngine>();
         made->engine->addImportPath(QStringLiteral("qrc:/"));
         made->page = std::make_unique<QQmlComponent>(
-            made->engine.get(), QUrl(QStringLiteral("qrc:/Kivelo/screens/PlayerScreen.qml")));
+            made->engine.get(), QUrl(QStringLiteral("qrc:/Kivelo/screens/playback/PlayerScreen.qml")));
         if (made->page->isError())
             qFatal("%s", qPrintable(made->page->errorString()));
         return made;

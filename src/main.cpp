@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "platform/sqlite_check.h"
 #include "platform/startup_trace.h"
-#include "screens/app_frame.h"
+#include "screens/shell/app_frame.h"
 #include "services/background_tasks.h"
 #include "services/download_notifier.h"
 #include "services/history_db.h"
@@ -54,7 +54,7 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
     kivelo::traceStartup("services-ready");
 
     // The application frame, whose first screen is the splash.
-    engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/shell/KiveloApp.qml")));
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "kivelo: the application window could not be created\n");
         exitWithFailure();

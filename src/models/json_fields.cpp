@@ -1,7 +1,7 @@
 #include "models/json_fields.h"
 
 #include "models/text_form.h"
-#include "services/errors.h"
+#include "common/errors.h"
 
 #include <cmath>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "services/background_work.h"
 #include "services/body_decoding.h"
 #include "services/catalogue_reader.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "services/http_client.h"
 
 #include <QUrl>

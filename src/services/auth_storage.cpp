@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "services/body_decoding.h"
-#include "services/errors.h"
+#include "common/errors.h"
 
 namespace kivelo {
 

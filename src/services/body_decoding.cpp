@@ -1,6 +1,6 @@
 #include "services/body_decoding.h"
 
-#include "services/errors.h"
+#include "common/errors.h"
 
 #include <QStringDecoder>
 #include <algorithm>

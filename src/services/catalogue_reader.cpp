@@ -3,7 +3,7 @@
 #include "models/json_fields.h"
 #include "models/text_form.h"
 #include "services/body_decoding.h"
-#include "services/errors.h"
+#include "common/errors.h"
 
 #include <array>
 #include <limits>

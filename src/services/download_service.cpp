@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "services/download_meta_store.h"
 #include "services/download_notifier.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "services/http_client.h"
 
 #include <QDateTime>

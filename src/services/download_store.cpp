@@ -1,7 +1,7 @@
 #include "services/download_store.h"
 
 #include "platform/platform.h"
-#include "services/errors.h"
+#include "common/errors.h"
 
 #include <QDir>
 #include <QFile>

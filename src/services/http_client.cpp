@@ -1,6 +1,6 @@
 #include "services/http_client.h"
 
-#include "services/errors.h"
+#include "common/errors.h"
 #include "services/net_log.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "services/movie_repository.h"
 
 #include "platform/startup_trace.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "services/history_db.h"
 #include "services/new_release_notifier.h"
 

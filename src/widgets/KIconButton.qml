@@ -2,13 +2,24 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Kivelo
 
-// A round button showing one icon; `tip` is its tooltip and its name for
-// assistive technology.
+// A button showing one icon: round and see-through by default; the glass
+// buttons over artwork, the arrows over a row's edges and the player's bar
+// buttons set their size, colours and shape. `tip` is its tooltip and its name
+// for assistive technology.
 AbstractButton {
     id: control
     property string iconName
-    property string tip
+    property string tip: text
+    property bool showTip: true
+    property int iconSize: 22
     property color iconColor: AppTheme.onSurface
+    property color fill: "transparent"
+    property color hoverFill: AppTheme.hoverOverlay
+    property color pressedFill: AppTheme.pressedOverlay
+    property real radius: width / 2
+    property color borderColor: "transparent"
+    property int borderWidth: 0
+    property color focusColor: AppTheme.onSurface
 
     implicitWidth: 40
     implicitHeight: 40
@@ -17,25 +28,25 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: tip
 
-    ToolTip.visible: hovered && tip !== ""
+    ToolTip.visible: showTip && hovered && tip !== ""
     ToolTip.text: tip
     ToolTip.delay: 500
 
     contentItem: Item {
         VectorIcon {
             anchors.centerIn: parent
-            width: 22
-            height: 22
+            width: control.iconSize
+            height: control.iconSize
             name: control.iconName
             color: control.iconColor
         }
     }
 
     background: Rectangle {
-        radius: width / 2
-        color: control.down ? AppTheme.pressedOverlay
-                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: control.visualFocus ? 2 : 0
-        border.color: AppTheme.onSurface
+        radius: control.radius
+        color: control.down ? control.pressedFill
+                            : control.hovered ? control.hoverFill : control.fill
+        border.width: control.visualFocus ? 2 : control.borderWidth
+        border.color: control.visualFocus ? control.focusColor : control.borderColor
     }
 }

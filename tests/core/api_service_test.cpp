@@ -2,7 +2,7 @@
 #include "raw_server.h"
 #include "record_printers.h"
 #include "services/api_service.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 

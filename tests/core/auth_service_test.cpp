@@ -1,6 +1,6 @@
 #include "models/text_form.h"
 #include "services/auth_service.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 

@@ -1,5 +1,5 @@
 #include "services/body_decoding.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "services/api_service.h"
 #include "services/body_decoding.h"
 #include "services/catalogue_reader.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/qt_printers.h"
 
 #include <functional>

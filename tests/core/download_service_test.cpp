@@ -9,7 +9,7 @@
 #include "raw_server.h"
 #include "services/download_notifier.h"
 #include "services/download_service.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 

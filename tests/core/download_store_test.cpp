@@ -3,7 +3,7 @@
 #include "download_printers.h"
 #include "models/download_task_info.h"
 #include "services/download_store.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 

@@ -1,6 +1,6 @@
 #include "canned_server.h"
 #include "raw_server.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "services/http_client.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"

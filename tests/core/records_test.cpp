@@ -2,7 +2,7 @@
 #include "models/tv_episode.h"
 #include "models/tv_season.h"
 #include "record_printers.h"
-#include "services/errors.h"
+#include "common/errors.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ui_world.h"
 
 #include "models/text_form.h"
-#include "screens/notices.h"
+#include "screens/shell/notices.h"
 #include "services/auth_service.h"
 #include "services/auth_storage.h"
 #include "support/wait_task.h"

@@ -38,7 +38,7 @@ AppRun::AppRun(QSize size) : m_engine(std::make_unique<QQmlApplicationEngine>())
     m_engine->addImageProvider(QStringLiteral("artwork"),
                                new ArtworkImageProvider(&artworkLoader()));
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/Kivelo/screens/KiveloApp.qml")));
+    m_engine->load(QUrl(QStringLiteral("qrc:/Kivelo/screens/shell/KiveloApp.qml")));
     if (m_engine->rootObjects().isEmpty()) {
         ADD_FAILURE() << "KiveloApp.qml did not load";
         return;

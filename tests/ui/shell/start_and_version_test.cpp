@@ -1,0 +1,145 @@
+// Start-up through the splash: the version gate and the start decision.
+include "ui/app_harness.h"
+include "ui/ui_world.h"
+
+#include "services/auth_storage.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kivelo;
+using namespace kivelo::test;
+
+namespace {
+
+class StartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetWorld(); }
+};
+
+QString labelText(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+} // namespace
+
+TEST_F(StartTest, WithoutARememberedSessionTheSignInScreenOpens)
+{
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    EXPECT_EQ(app.depth(), 1) << "the splash cannot be returned to";
+    // Moving on starts a catalogue sync, so the catalogue host was asked.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return world().server->requestCount("/catalogue/data.json") > 0; }, 5000));
+}
+
+TEST_F(StartTest, TheSplashFadesInTheLogoAndTheWelcome)
+{
+    // A slow version answer keeps the splash up for its wait of about 2 s.
+    world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::slow(4000));
+    AppRun app;
+    ASSERT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
+    QQuickItem *logo = app.need(QStringLiteral("splashLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->width(), 190);
+    QTest::qWait(1000); // the 900 ms fade-in ends
+    EXPECT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
+    QQuickItem *welcome = app.need(QStringLiteral("welcomeText"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->parentItem()->opacity(), 1.0);
+    QStringList texts;
+    for (QQuickItem *label : welcome->childItems())
+        texts << labelText(label);
+    EXPECT_EQ(texts, QStringList({"Welcome to Kivelo", "Your private cinema, ready anytime."}));
+    EXPECT_NE(app.find(QStringLiteral("splashProgress")), nullptr);
+    saveShot(app.window(), QStringLiteral("splash"));
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+}
+
+TEST_F(StartTest, ARememberedSessionOpensTheHomeShell)
+{
+    AuthStorage::writeSession(true, {{"username", "ana"}});
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+    EXPECT_EQ(app.depth(), 1);
+}
+
+struct VersionCase
+{
+    const char *serverVersion;
+    const char *appVersion;
+    const char *appBuild;
+    bool updateRequired;
+};
+
+class VersionGateTest : public StartTest, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P(VersionGateTest, OnlyAnEqualOrMissingVersionLetsTheUserIn)
+{
+    const VersionCase c = GetParam();
+    world().server->setVersionAnswer(c.serverVersion);
+    AppVersionInfo::set(std::make_unique<FixedVersion>(c.appVersion, c.appBuild));
+    AppRun app;
+    if (!c.updateRequired) {
+        EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.find(QStringLiteral("updateView")); }, 10000));
+    // Well past the wait for the answer: the splash stays on the update view.
+    QTest::qWait(2500);
+    EXPECT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
+    EXPECT_EQ(app.depth(), 1);
+    EXPECT_EQ(app.find(QStringLiteral("splashProgress")), nullptr);
+    EXPECT_EQ(labelText(app.need(QStringLiteral("latestVersionLabel"))),
+              QStringLiteral("Latest version: ") + QString::fromUtf8(c.serverVersion).trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest,
+                         ::testing::Values(VersionCase{"1.4.0+12", "1.4.0", "12", false},
+                                           VersionCase{" 1.4.0+12 \n", "1.4.0", "12", false},
+                                           VersionCase{"", "1.4.0", "12", false},
+                                           VersionCase{"1.4.0", "1.4.0", "12", true},
+                                           VersionCase{"1.5.0+1", "1.6.0", "1", true},
+                                           VersionCase{"1.4.0+12", "1.4.0", "", true}));
+
+TEST_F(StartTest, TheUpdateViewOpensTheSupportSiteAndAMailToTheAdmin)
+{
+    world().server->setVersionAnswer("9.9.9+1");
+    AppRun app;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.find(QStringLiteral("updateView")); }, 10000));
+    QTest::qWait(1000); // the fade-in ends
+    saveShot(app.window(), QStringLiteral("update_required"));
+    app.resize(640, 480);
+    saveShot(app.window(), QStringLiteral("update_required_640x480"));
+    app.click(QStringLiteral("visitWebsiteButton"));
+    app.click(QStringLiteral("contactAdminButton"));
+    ASSERT_EQ(world().opener->opened.size(), 2);
+    EXPECT_EQ(world().opener->opened.at(0), QUrl(world().origin + QStringLiteral("/support/")));
+    EXPECT_EQ(world().opener->opened.at(1),
+              QUrl(QStringLiteral("mailto:support@kivelo.localhost")));
+    // Neither button closes the view.
+    EXPECT_NE(app.find(QStringLiteral("updateView")), nullptr);
+}
+
+TEST_F(StartTest, AVersionCheckThatFailsLetsTheUserIn)
+{
+    world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::serverError());
+    AppRun app;
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+}
+
+TEST_F(StartTest, AVersionAnswerTooLateHasNoEffect)
+{
+    // The splash waits about two seconds for the answer, then moves on.
+    world().server->setVersionAnswer("9.9.9+1");
+    world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::slow(3500));
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    QTest::qWait(2500); // the answer has come by now
+    EXPECT_EQ(app.currentScreenName(), QStringLiteral("loginScreen"));
+    EXPECT_EQ(app.depth(), 1);
+}

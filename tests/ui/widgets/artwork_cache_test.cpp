@@ -1,0 +1,164 @@
+// Artwork goes through a disk cache: a picture fetched once is read from disk
+// the next time, by the app's own engine as by a fresh one after a restart.
+include "ui/app_harness.h"
+include "ui/ui_world.h"
+
+#include "screens/browse/random_screen.h"
+#include "services/auth_storage.h"
+#include "widgets/artwork_provider.h"
+#include "widgets/network_image_cache.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QQmlApplicationEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kivelo;
+using namespace kivelo::test;
+
+namespace {
+
+struct Fetched
+{
+    QByteArray body;
+    bool fromCache = false;
+};
+
+/// One GET through a manager the factory makes, as the engine's image
+/// loader does.
+Fetched fetchThrough(NetworkImageCacheFactory &factory, const QUrl &url)
+{
+    QObject owner;
+    QNetworkAccessManager *manager = factory.create(&owner);
+    QNetworkReply *reply = manager->get(QNetworkRequest(url));
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        EXPECT_TRUE(finished.wait(10000)) << "no answer for " << url.toString().toStdString();
+    }
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    return {reply->readAll(),
+            reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool()};
+}
+
+} // namespace
+
+TEST(ArtworkDiskCache, ASecondLoadIsReadFromDiskNotFetched)
+{
+    resetWorld();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("cache/artwork"));
+    NetworkImageCacheFactory factory(folder);
+    EXPECT_TRUE(QDir(folder).exists()) << "the cache folder is made when missing";
+
+    const std::string path = "/tmdb-images/t/p/w342/inception-poster.png";
+    const QUrl url(world().origin + QString::fromStdString(path));
+    const int before = world().server->requestCount(path);
+
+    const Fetched first = fetchThrough(factory, url);
+    EXPECT_FALSE(first.fromCache);
+    EXPECT_TRUE(first.body.startsWith("\x89PNG")) << "a picture arrived";
+    EXPECT_EQ(world().server->requestCount(path), before + 1);
+
+    // A new manager with a new cache over the same folder, as after a restart.
+    const Fetched second = fetchThrough(factory, url);
+    EXPECT_TRUE(second.fromCache);
+    EXPECT_EQ(second.body, first.body);
+    EXPECT_EQ(world().server->requestCount(path), before + 1) << "fetched again";
+}
+
+TEST(ArtworkDiskCache, TheAppsPostersLandInTheCache)
+{
+    resetWorld();
+    AuthStorage::writeSession(true, {{"username", "ana"}});
+    AppRun app;
+    ASSERT_NE(app.engine(), nullptr);
+    EXPECT_NE(dynamic_cast<ArtworkImageProvider *>(
+                  app.engine()->imageProvider(QStringLiteral("artwork"))),
+              nullptr)
+        << "the engine loads artwork through the app's loader";
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+
+    app.click(QStringLiteral("navTab3"));
+    QQuickItem *pages = app.need(QStringLiteral("homePages"));
+    ASSERT_NE(pages, nullptr);
+    auto *random = pages->childItems().value(3)->findChild<RandomScreen *>();
+    ASSERT_NE(random, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return random->picks()->rowCount() > 0; }, 10000));
+    const QUrl poster(random->picks()->index(0).data(PickedTitlesModel::PosterUrlRole).toString());
+    ASSERT_TRUE(poster.isValid());
+
+    // Read through a cache of our own over the same folder: the poster the
+    // page showed is on disk.
+    QNetworkDiskCache onDisk;
+    onDisk.setCacheDirectory(imageCacheFolder());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk.metaData(poster).isValid(); }, 10000))
+        << poster.toString().toStdString() << " is not in " << imageCacheFolder().toStdString();
+}
+
+// The loader's answers: the picture at the drawn size, a clear error for
+// anything that is not one, and no wait without end on a stalled server.
+TEST(ArtworkLoaderTest, PicturesErrorsAndLimits)
+{
+    resetWorld();
+    QTemporaryDir dir;
+    ArtworkLoader loader(dir.filePath(QStringLiteral("artwork")));
+    struct Result
+    {
+        bool done = false;
+        QImage image;
+        QString error;
+    };
+    auto load = [&](const QString &address, QSize size) {
+        auto result = std::make_shared<Result>();
+        loader.load(QUrl(address), size, [result](QImage image, QString error) {
+            result->done = true;
+            result->image = image;
+            result->error = error;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result->done; }, 15000)) << address.toStdString();
+        return *result;
+    };
+    const QString poster =
+        world().origin + QStringLiteral("/tmdb-images/t/p/w342/inception-poster.png");
+
+    const Result drawn = load(poster, QSize(100, 100));
+    EXPECT_EQ(drawn.error, QString());
+    // Covers 100x100 keeping the 342x513 shape.
+    EXPECT_EQ(drawn.image.size(), QSize(100, 150));
+    EXPECT_EQ(load(poster, QSize()).image.size(), QSize(342, 513));
+    EXPECT_EQ(load(poster, QSize(1000, 0)).image.size(), QSize(342, 513)) << "never blown up";
+
+    for (const QString &bad :
+         {world().origin + QStringLiteral("/tmdb-images/t/p/w342/"), // 404
+          world().origin + QStringLiteral("/catalogue/data.json"),   // not a picture
+          QStringLiteral("file:///etc/hostname"), QStringLiteral("nonsense")}) {
+        const Result r = load(bad, QSize(50, 50));
+        EXPECT_TRUE(r.image.isNull()) << bad.toStdString();
+        EXPECT_FALSE(r.error.isEmpty()) << bad.toStdString();
+    }
+
+    // A cancelled load still answers, with an error.
+    world().server->setFault("/tmdb-images/t/p/w185/", devserver::Fault::slow(3000));
+    auto cancelled = std::make_shared<Result>();
+    const quint64 ticket =
+        loader.load(QUrl(world().origin + QStringLiteral("/tmdb-images/t/p/w185/dune-poster.png")),
+                    QSize(), [cancelled](QImage image, QString error) {
+                        cancelled->done = true;
+                        cancelled->image = image;
+                        cancelled->error = error;
+                    });
+    loader.cancel(ticket);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled->done; }, 5000));
+    EXPECT_TRUE(cancelled->image.isNull());
+    world().server->clearFaults();
+
+    EXPECT_EQ(ArtworkImageProvider::sourceFor(QString()), QString());
+    EXPECT_EQ(ArtworkImageProvider::sourceFor(QStringLiteral("http://h/a b?x=1")),
+              QStringLiteral("image://artwork/http%3A%2F%2Fh%2Fa%20b%3Fx%3D1"));
+}

@@ -122,11 +122,17 @@ Page {
                 font: AppTheme.bodyLarge
             }
 
+            KSpinner {
+                objectName: "searchPending"
+                anchors.centerIn: parent
+                visible: controller.searching
+            }
+
             ListView {
                 id: list
                 objectName: "searchResults"
                 anchors.fill: parent
-                visible: controller.message === ""
+                visible: controller.message === "" && !controller.searching
                 clip: true
                 spacing: 10
                 bottomMargin: 18

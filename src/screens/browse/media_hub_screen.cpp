@@ -252,8 +252,9 @@ QCoro::Task<> MediaHubScreen::_load()
     QPointer<MediaHubScreen> self(this);
     const std::shared_ptr<MovieRepository> repository = m_repository->repository();
     const MediaHubMode mode = m_mode;
-    // The rows already shown stay while the new answer is on its way.
-    if (!m_hasSections && m_message.isEmpty())
+    // The rows already shown stay while the new answer is on its way; a
+    // message gives way to the progress indicator until that answer.
+    if (!m_hasSections)
         _setState(true, {}, false);
 
     QList<Movie> movies;

@@ -33,6 +33,12 @@ QCoro::Task<> RevisitedPage::load()
         co_return;
     }
     QPointer<RevisitedPage> self(this);
+    if (!m_message.isEmpty()) {
+        // A message is no answer to keep showing while asking again.
+        m_message.clear();
+        m_answered = false;
+        emit messageChanged();
+    }
     setLoading(true);
     std::optional<QString> message;
     try {

@@ -14,7 +14,8 @@ namespace kivelo {
 /// A page that reads its data again each time it is shown anew (favourites,
 /// updates), so it follows what changed while the user was elsewhere. The
 /// rows already shown stay while the new answer is on its way; the busy
-/// state is only for the first answer.
+/// state is for the first answer, and for any answer that follows a message
+/// (the message gives way to the progress indicator until then).
 class RevisitedPage : public QObject
 {
     Q_OBJECT
@@ -22,7 +23,7 @@ class RevisitedPage : public QObject
     Q_PROPERTY(SharedMovieRepository *repository READ repository WRITE setRepository NOTIFY
                    repositoryChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    /// Waiting for the first answer: nothing to show yet.
+    /// Waiting for an answer with nothing to show meanwhile.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     /// The message shown instead of the list; "" when there is none.
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)

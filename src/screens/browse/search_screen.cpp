@@ -20,6 +20,9 @@ QString SearchScreen::message() const
 {
     if (queryBlank())
         return tr("Start typing to search");
+    // Until the names are indexed the rows do not answer the query yet.
+    if (searching())
+        return {};
     if (m_filter.model()->rowCount() == 0)
         return tr("No results found");
     return {};

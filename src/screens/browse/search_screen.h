@@ -32,6 +32,8 @@ class SearchScreen : public QObject
     /// search" for a blank query, "No results found" when nothing matches,
     /// else "" (the results are shown).
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    /// A query is typed but the names are still being indexed: no answer yet.
+    Q_PROPERTY(bool searching READ searching NOTIFY messageChanged)
     /// The latest read of the recent searches, newest first; empty while
     /// none was read, after a failed read, and when there is none.
     Q_PROPERTY(QStringList recentSearches READ recentSearches NOTIFY recentSearchesChanged)
@@ -48,6 +50,7 @@ public:
     MovieSubsetModel *results() const { return m_filter.model(); }
     QStringList recentSearches() const { return m_recent; }
     QString message() const;
+    bool searching() const { return !queryBlank() && !m_filter.isCurrent(); }
     /// Whether the results follow the present query.
     bool isCurrent() const { return m_filter.isCurrent(); }
 

@@ -1,8 +1,8 @@
 // The media hub pages against the devserver: sections in order, the pages of
 // each kind, "Continue Watching", cards and slides that open their title,
 // arrows, hover, the messages, and rows that make only the cards in view.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/shell/home_screen.h"
 #include "screens/browse/hub_row_model.h"
@@ -516,6 +516,17 @@ TEST_F(MediaHubControllerTest, EmptyPagesShowTheirMessageAndTheFullListIsReporte
         show(hub, shared, MediaHubMode::All);
         EXPECT_EQ(hub.message(), "No content available right now.");
         EXPECT_FALSE(hub.hasSections());
+
+        // Shown anew, the page asks again: the indicator replaces the message
+        // until the new answer, which brings the message back.
+        QSignalSpy settled(&hub, &MediaHubScreen::settled);
+        hub.setShown(false);
+        hub.setShown(true);
+        EXPECT_EQ(hub.message(), "");
+        EXPECT_TRUE(hub.loading());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled.count() > 0; }, 10000));
+        EXPECT_EQ(hub.message(), "No content available right now.");
+        EXPECT_FALSE(hub.loading());
     }
 
     // Only movies: the TV page is empty, the movies page is not, and both

@@ -1,7 +1,7 @@
 // The random, updates and favourites pages: their controllers against real
 // databases, and the pages in the home shell driven like a user.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/browse/favorites_screen.h"
 #include "screens/shell/home_screen.h"
@@ -203,6 +203,16 @@ TEST_F(BrowsePagesTest, UpdatesListsTheRecentTitlesAndAsksAgainOnEachVisit)
     ASSERT_TRUE(emptyAnswered.wait(10000));
     EXPECT_EQ(empty.message(), QStringLiteral("No recent updates"));
     EXPECT_EQ(empty.titles()->rowCount(), 0);
+
+    // Shown anew, the message gives way to the progress indicator until the
+    // new answer.
+    empty.setShown(false);
+    empty.setShown(true);
+    EXPECT_TRUE(empty.busy());
+    EXPECT_EQ(empty.message(), QString());
+    ASSERT_TRUE(emptyAnswered.wait(10000));
+    EXPECT_FALSE(empty.busy());
+    EXPECT_EQ(empty.message(), QStringLiteral("No recent updates"));
 }
 
 TEST_F(BrowsePagesTest, FavoritesShowWithoutTheCatalogueButNotWithoutTheirOwnRead)

@@ -175,3 +175,27 @@ TEST(SearchScreenFailureTest, AFailedReadHidesTheRecentBlockAndSearchingStillWor
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isCurrent(); }, 5000));
     EXPECT_EQ(screen.results()->rowCount(), 3);
 }
+
+TEST_F(SearchScreenTest, NoAnswerIsShownBeforeTheNamesAreIndexed)
+{
+    // A large list handed over anew has its names indexed again, off this
+    // thread; a query typed at once waits for them instead of finding nothing.
+    QList<Movie> many = catalogue();
+    while (many.size() < 100'000)
+        many += many;
+    screen->setMovieList(many);
+    QStringList messages;
+    QObject::connect(screen.get(), &SearchScreen::messageChanged,
+                     [&] { messages << screen->message(); });
+    screen->setQuery(QStringLiteral("dark"));
+    if (!screen->isCurrent()) {
+        EXPECT_TRUE(screen->searching());
+        EXPECT_EQ(screen->message(), QString());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isCurrent(); }, 10000));
+    EXPECT_FALSE(screen->searching());
+    EXPECT_EQ(screen->message(), QString());
+    EXPECT_EQ(screen->results()->rowCount(), many.size() / 5 * 3);
+    EXPECT_FALSE(messages.contains(QStringLiteral("No results found")))
+        << messages.join(u'|').toStdString();
+}

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "player/player_engine.h"
+#include "screens/playback/player_format.h"
+#include "screens/playback/player_progress.h"
+#include "screens/playback/track_menu.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -14,7 +18,7 @@
 
 namespace kivelo {
 
-class HistoryDb;
+Q_DECLARE_LOGGING_CATEGORY(lcPlayerScreen)
 
 /// The player: plays one video full-window, resumes where the user stopped, keeps the
 /// viewing position while it plays, and holds the state of its controls and menus.
@@ -24,11 +28,8 @@ class HistoryDb;
 /// given; -1 means not given). The page hands over its video item as `video` and calls
 /// `start()` once it is complete.
 ///
-/// Progress: every `progressPeriodMs` while playing, when playback pauses and when the
-/// screen goes, the position is saved if it moved (ticks: by 15 s or more since the last
-/// save). The history row is written only if it exists; the show's progress row always
-/// for an episode. Within the last 30 s of a known duration every save writes 0, so a
-/// video watched into its credits starts from the beginning next time.
+/// Resuming and the progress saves are `progress()`'s; the track dialog's pending choices
+/// are `trackMenu()`'s; the texts and numbers shown come from `PlayerFormat`.
 class PlayerScreen : public QObject
 {
     Q_OBJECT
@@ -84,15 +85,12 @@ class PlayerScreen : public QObject
     Q_PROPERTY(bool trackSectionIsAudio READ trackSectionIsAudio NOTIFY trackMenuChanged)
 
 public:
-    static constexpr int kProgressPeriodMs = 15000;
-    static constexpr qint64 kSaveDistanceMs = 15000;
-    static constexpr qint64 kEndWindowMs = 30000;
     static constexpr int kHideDelayMs = 3000;
     static constexpr int kSeekNoticeMs = 700;
     static constexpr int kStallLimitMs = 30000;
     static constexpr double kDefaultVolume = 100.0;
     static constexpr double kVolumeStep = 5.0;
-    static constexpr double kBrightnessLimit = 0.6;
+    static constexpr double kBrightnessLimit = PlayerFormat::kBrightnessLimit;
 
     explicit PlayerScreen(QObject *parent = nullptr);
     ~PlayerScreen() override;
@@ -112,14 +110,16 @@ public:
     QQuickItem *video() const { return m_video; }
     void setVideo(QQuickItem *video);
 
-    /// For tests: an engine of their own instead of the video item's, a database, and
-    /// shorter periods.
+    /// For tests: an engine of their own instead of the video item's, and shorter periods
+    /// (the database and the save period are `progress()`'s).
     void setEngine(std::unique_ptr<PlayerEngine> engine);
-    void setHistoryDb(HistoryDb *db) { m_db = db; }
-    void setProgressPeriodMs(int ms) { m_progressPeriodMs = ms; }
     void setStallLimitMs(int ms) { m_stallTimer.setInterval(ms); }
     void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
     PlayerEngine *engine() const { return m_engine.get(); }
+    PlayerProgress &progress() { return m_progress; }
+    const TrackMenu &trackMenu() const { return m_trackMenu; }
+    /// `start()` has run.
+    bool started() const { return m_started; }
 
     bool missingStreamUrl() const { return m_streamUrl.isEmpty(); }
     bool controlsVisible() const { return m_controlsVisible; }
@@ -127,7 +127,7 @@ public:
     bool buffering() const { return m_buffering; }
     bool failed() const { return m_failed; }
     double speed() const { return m_speed; }
-    QString speedText() const { return speedLabel(m_speed); }
+    QString speedText() const { return PlayerFormat::speedLabel(m_speed); }
     bool holdBoost() const { return m_holdBoost; }
     QString seekOverlayText() const { return m_seekOverlayText; }
     double brightness() const { return m_brightness; }
@@ -137,27 +137,22 @@ public:
     bool pipChromeHidden() const { return m_pipChromeHidden; }
     bool fullScreen() const;
     double lastVolume() const { return m_lastVolume; }
-    qint64 lastSavedMs() const { return m_lastSavedMs; }
-    bool tvResumeApplied() const { return m_tvResumeApplied; }
-    bool progressTracking() const { return m_progressTimer.isActive(); }
     PlayerTrackLists tracks() const { return m_tracks; }
 
     qint64 position() const { return m_position; }
     qint64 duration() const { return m_duration; }
-    QString positionText() const { return timeLabel(m_position); }
-    QString durationText() const { return timeLabel(m_duration); }
+    QString positionText() const { return PlayerFormat::timeLabel(m_position); }
+    QString durationText() const { return PlayerFormat::timeLabel(m_duration); }
     double seekMaximum() const;
     double seekValue() const;
     QString subtitleText() const { return m_subtitleText; }
 
     QVariantList speedOptions() const;
-    QVariantList audioOptions() const;
-    QVariantList subtitleOptions() const;
-    bool trackTabs() const;
-    QString trackSectionTitle() const;
-    bool trackSectionIsAudio() const;
-    QString pendingAudio() const { return m_pendingAudio; }
-    QString pendingSubtitle() const { return m_pendingSubtitle; }
+    QVariantList audioOptions() const { return m_trackMenu.audioOptions(); }
+    QVariantList subtitleOptions() const { return m_trackMenu.subtitleOptions(); }
+    bool trackTabs() const { return m_trackMenu.tabs(); }
+    QString trackSectionTitle() const { return m_trackMenu.sectionTitle(); }
+    bool trackSectionIsAudio() const { return m_trackMenu.sectionIsAudio(); }
 
     /// Opens the stream and starts resuming; once, when the page is first shown.
     Q_INVOKABLE void start();
@@ -196,17 +191,6 @@ public:
     /// A key pressed while the player has the focus; true when it was used.
     Q_INVOKABLE bool handleKey(int key);
 
-    /// The shortest decimal text of `rate` followed by "x": 1 → "1x", 0.75 → "0.75x".
-    static QString speedLabel(double rate);
-    /// "mm:ss", or "hh:mm:ss" from an hour on.
-    static QString timeLabel(qint64 ms);
-    /// The trimmed title, else the trimmed language in upper case, else `fallback`.
-    static QString trackLabel(const QString &title, const QString &language,
-                              const QString &fallback);
-    /// The 4x5 colour matrix, by rows, that adds value (clamped to ±0.6) × 255 to red,
-    /// green and blue.
-    static QList<double> brightnessMatrix(double value);
-
 signals:
     void inputsChanged();
     void stateChanged();
@@ -218,7 +202,6 @@ signals:
     void closing();
 
 private:
-    bool hasEpisode() const;
     void attachEngine();
     void initPlayer();
     void onPositionChanged();
@@ -227,17 +210,9 @@ private:
     void onVolumeChanged();
     void onTracksChanged();
     void fail();
-    void startProgressTracking();
-    void stopProgressTracking();
-    void progressTick();
-    void saveIfMoved();
-    qint64 positionToSave(qint64 positionMs) const;
-    void saveProgress(qint64 positionMs);
-    QCoro::Task<> restoreProgress();
     QCoro::Task<> askPipSupport();
     QCoro::Task<> leave();
     void showSeekOverlay(const QString &text);
-    HistoryDb &db() const;
 
     // Inputs.
     QString m_title;
@@ -247,7 +222,6 @@ private:
     int m_seasonNumber = -1;
     int m_episodeNumber = -1;
     QPointer<QQuickItem> m_video;
-    HistoryDb *m_db = nullptr;
 
     std::unique_ptr<PlayerEngine> m_engine;
     bool m_started = false;
@@ -259,30 +233,22 @@ private:
     bool m_controlsVisible = true;
     QTimer m_hideTimer;
     double m_lastVolume = kDefaultVolume;
-    QTimer m_progressTimer;
-    int m_progressPeriodMs = kProgressPeriodMs;
     double m_brightness = 0.0;
     bool m_buffering = false;
     bool m_playing = false;
     bool m_failed = false;
     QTimer m_stallTimer;
-    bool m_tvResumeApplied = false;
-    bool m_restoreInFlight = false;
     double m_speed = 1.0;
     double m_speedBeforeHold = 1.0;
     bool m_holdBoost = false;
     QString m_seekOverlayText;
     QTimer m_seekOverlayTimer;
-    qint64 m_lastSavedMs = -1;
-    bool m_nearEndSaved = false;
     qint64 m_position = 0;
     qint64 m_duration = 0;
     QString m_subtitleText;
 
-    // The track dialog while it is open.
-    PlayerTrackLists m_menuTracks;
-    QString m_pendingAudio;
-    QString m_pendingSubtitle;
+    PlayerProgress m_progress{*this};
+    TrackMenu m_trackMenu;
 };
 
 } // namespace kivelo

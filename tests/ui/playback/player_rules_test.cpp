@@ -3,6 +3,7 @@
 // menus and the stall limit. The real engine is exercised in player_screen_test.cpp.
 #include "platform/platform.h"
 #include "player/player_engine.h"
+#include "screens/playback/player_format.h"
 #include "screens/playback/player_screen.h"
 #include "services/history_db.h"
 #include "support/wait_task.h"
@@ -125,8 +126,8 @@ protected:
         screen->setShowKey(showKey);
         screen->setSeasonNumber(season);
         screen->setEpisodeNumber(episode);
-        screen->setHistoryDb(db.get());
-        screen->setProgressPeriodMs(20);
+        screen->progress().setHistoryDb(db.get());
+        screen->progress().setPeriodMs(20);
         auto engine = std::make_unique<ScriptedEngine>();
         ScriptedEngine *raw = engine.get();
         screen->setEngine(std::move(engine));
@@ -186,7 +187,7 @@ TEST(PlayerTexts, SpeedTimeAndTrackLabels)
         const char *text;
     } speeds[] = {{0.5, "0.5x"}, {1.0, "1x"}, {1.5, "1.5x"}, {2.0, "2x"}, {0.75, "0.75x"}};
     for (const auto &c : speeds)
-        EXPECT_EQ(PlayerScreen::speedLabel(c.rate), QString::fromLatin1(c.text)) << c.rate;
+        EXPECT_EQ(PlayerFormat::speedLabel(c.rate), QString::fromLatin1(c.text)) << c.rate;
 
     const struct
     {
@@ -203,7 +204,7 @@ TEST(PlayerTexts, SpeedTimeAndTrackLabels)
         {100LL * 3600000, "100:00:00"},
     };
     for (const auto &c : times)
-        EXPECT_EQ(PlayerScreen::timeLabel(c.ms), QString::fromLatin1(c.text)) << c.ms;
+        EXPECT_EQ(PlayerFormat::timeLabel(c.ms), QString::fromLatin1(c.text)) << c.ms;
 
     const struct
     {
@@ -217,7 +218,7 @@ TEST(PlayerTexts, SpeedTimeAndTrackLabels)
         {"", "", "Sub 3"},
     };
     for (const auto &c : tracks) {
-        EXPECT_EQ(PlayerScreen::trackLabel(QString::fromUtf8(c.title),
+        EXPECT_EQ(PlayerFormat::trackLabel(QString::fromUtf8(c.title),
                                            QString::fromUtf8(c.language), QStringLiteral("Sub 3")),
                   QString::fromUtf8(c.label));
     }
@@ -225,7 +226,7 @@ TEST(PlayerTexts, SpeedTimeAndTrackLabels)
 
 TEST(PlayerTexts, BrightnessMatrixAddsTheOffsetToColoursOnly)
 {
-    const QList<double> identity = PlayerScreen::brightnessMatrix(0);
+    const QList<double> identity = PlayerFormat::brightnessMatrix(0);
     ASSERT_EQ(identity.size(), 20);
     EXPECT_EQ(identity,
               (QList<double>{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}));
@@ -235,7 +236,7 @@ TEST(PlayerTexts, BrightnessMatrixAddsTheOffsetToColoursOnly)
         double offset;
     } cases[] = {{0.6, 153}, {1.0, 153}, {-0.6, -153}, {-3, -153}, {0.2, 51}};
     for (const auto &c : cases) {
-        const QList<double> m = PlayerScreen::brightnessMatrix(c.value);
+        const QList<double> m = PlayerFormat::brightnessMatrix(c.value);
         EXPECT_DOUBLE_EQ(m[4], c.offset);
         EXPECT_DOUBLE_EQ(m[9], c.offset);
         EXPECT_DOUBLE_EQ(m[14], c.offset);
@@ -291,7 +292,7 @@ TEST_F(PlayerRules, ResumesFromHistoryThenFromTheSameEpisodesProgress)
             EXPECT_EQ(engine->seeks, QList<qint64>{*c.seek});
         else
             EXPECT_TRUE(engine->seeks.isEmpty());
-        EXPECT_EQ(screen->tvResumeApplied(), c.tvApplied);
+        EXPECT_EQ(screen->progress().tvResumeApplied(), c.tvApplied);
     }
 }
 
@@ -320,12 +321,12 @@ TEST_F(PlayerRules, TicksSaveWhenThePositionMovedFifteenSeconds)
     screen->start();
     engine->report(0, kForty);
     engine->setPlaying(true);
-    EXPECT_TRUE(screen->progressTracking());
+    EXPECT_TRUE(screen->progress().tracking());
     EXPECT_TRUE(awake);
 
     engine->report(15000);
     ASSERT_TRUE(stored(QStringLiteral("film"), 15000));
-    EXPECT_EQ(screen->lastSavedMs(), 15000);
+    EXPECT_EQ(screen->progress().lastSavedMs(), 15000);
     engine->report(29999); // under 15 s since the last save
     QTest::qWait(100);
     settle();
@@ -341,12 +342,12 @@ TEST_F(PlayerRules, PausingAndClosingSaveThePositionReached)
 {
     addHistory(QStringLiteral("film"), 0);
     ScriptedEngine *engine = makeScreen();
-    screen->setProgressPeriodMs(60 * 60 * 1000); // no tick in this test
+    screen->progress().setPeriodMs(60 * 60 * 1000); // no tick in this test
     screen->start();
     engine->setPlaying(true);
     engine->report(42000, kForty);
     engine->pause();
-    EXPECT_FALSE(screen->progressTracking());
+    EXPECT_FALSE(screen->progress().tracking());
     EXPECT_FALSE(awake);
     ASSERT_TRUE(stored(QStringLiteral("film"), 42000));
     // Paused for a while: nothing more is written.
@@ -367,7 +368,7 @@ TEST_F(PlayerRules, TheCreditsSaveZeroWhateverSavesAfterwards)
     ASSERT_TRUE(stored(QStringLiteral("film"), kForty - 40000));
     engine->report(kForty - 29000); // into the last 30 s: the end save
     ASSERT_TRUE(stored(QStringLiteral("film"), 0));
-    EXPECT_EQ(screen->lastSavedMs(), 0);
+    EXPECT_EQ(screen->progress().lastSavedMs(), 0);
     // Ticks, a pause and the close in the credits keep 0.
     engine->report(kForty - 5000);
     QTest::qWait(100);

@@ -4,8 +4,8 @@
 // by width, a stream that cannot play, and leaving with the position kept.
 #include "ui/ui_world.h"
 
-#include "screens/shell/navigator.h"
 #include "screens/playback/player_screen.h"
+#include "screens/shell/navigator.h"
 #include "services/history_db.h"
 #include "support/wait_task.h"
 

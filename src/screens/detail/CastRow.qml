@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The cast row, for titles with a TMDB id: a photo, the name and the
+// character of each credit; a credit opens the person's page.
+TitledCard {
+    id: castCard
+    required property DetailScreenController controller
+
+    objectName: "castCard"
+    visible: castCard.controller.hasCast
+    heading: "Cast"
+
+    LoadingBand {
+        height: 140
+        visible: castCard.controller.castLoading
+    }
+    KHorizontalListView {
+        objectName: "castRow"
+        visible: !castCard.controller.castLoading && count > 0
+        width: parent.width
+        height: 190
+        spacing: 14
+        clip: true
+        model: castCard.controller.cast
+        delegate: AbstractButton {
+            id: credit
+            required property int index
+            required property string name
+            required property string character
+            required property string photoUrl
+
+            objectName: "castCredit"
+            width: 110
+            height: 190
+            hoverEnabled: true
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: name
+            Accessible.description: character
+            onClicked: castCard.controller.openPerson(credit.index)
+            background: null
+            contentItem: Column {
+                spacing: 6
+                CoverImage {
+                    objectName: "castPhoto"
+                    width: 110
+                    height: 120
+                    radius: 12
+                    source: credit.photoUrl
+                    failureIcon: "person"
+                    Rectangle {
+                        anchors.fill: parent
+                        color: credit.down ? AppTheme.pressedOverlay
+                                           : credit.hovered ? AppTheme.hoverOverlay
+                                                            : "transparent"
+                        border.width: credit.visualFocus ? 2 : 0
+                        border.color: AppTheme.onSurface
+                        radius: 12
+                    }
+                }
+                KLabel {
+                    width: parent.width
+                    text: credit.name
+                    color: AppTheme.onArtwork
+                    font: AppTheme.detailCreditNameFont
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.ignored: true
+                }
+                KLabel {
+                    width: parent.width
+                    text: credit.character
+                    color: AppTheme.onArtworkSoft
+                    font: AppTheme.bodySmall
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+}

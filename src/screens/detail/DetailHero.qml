@@ -1,0 +1,290 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The hero card: the poster in its frame, and beside it (below it when the
+// body is narrow) the name, facts, stars, chips, the play, trailer and
+// download buttons and the action tiles. "Report" and "More" only ask the
+// page to open their sheets.
+SurfaceCard {
+    id: hero
+    required property DetailScreenController controller
+    // Poster and content side by side, else stacked.
+    required property bool wide
+    property string title
+
+    signal reportRequested()
+    signal moreRequested()
+
+    objectName: "heroCard"
+    Accessible.name: title
+
+    // An icon before a label, centred: the content of the hero's buttons.
+    component IconText: Item {
+        id: iconText
+        property string iconName
+        property bool iconFilled: false
+        property string text
+        property font font
+        property color color
+
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+            VectorIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                name: iconText.iconName
+                filled: iconText.iconFilled
+                color: iconText.color
+            }
+            KLabel {
+                anchors.verticalCenter: parent.verticalCenter
+                text: iconText.text
+                font: iconText.font
+                color: iconText.color
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    // A small tile with a white icon above a bold label.
+    component DetailAction: AbstractButton {
+        id: action
+        property string iconName
+        property bool iconFilled: false
+
+        implicitWidth: Math.max(86, actionLabel.implicitWidth + 28)
+        implicitHeight: 70
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+
+        contentItem: Item {
+            Column {
+                anchors.centerIn: parent
+                spacing: 6
+                VectorIcon {
+                    objectName: "detailActionIcon"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 24
+                    height: 24
+                    name: action.iconName
+                    filled: action.iconFilled
+                    color: AppTheme.onArtwork
+                }
+                KLabel {
+                    id: actionLabel
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: action.text
+                    font: AppTheme.labelLarge
+                    color: AppTheme.onArtwork
+                    Accessible.ignored: true
+                }
+            }
+        }
+        background: Rectangle {
+            radius: AppTheme.detailActionRadius
+            color: action.hovered || action.down ? AppTheme.detailActionHoverFill
+                                                 : AppTheme.detailActionFill
+            border.width: action.visualFocus ? 2 : 0
+            border.color: AppTheme.onSurface
+        }
+    }
+
+    Item {
+        id: heroBox
+        width: parent.width
+        implicitHeight: hero.wide
+                        ? Math.max(heroPoster.height, heroContent.implicitHeight)
+                        : heroPoster.height + 20 + heroContent.implicitHeight
+
+        // The poster in a white frame, the ribbon across its bottom edge
+        // when the title is recently added.
+        Rectangle {
+            id: heroPoster
+            objectName: "_HeroPoster"
+            width: 194 + 8
+            height: 290 + 8
+            radius: AppTheme.posterFrameRadius
+            color: AppTheme.posterFrame
+            Accessible.role: Accessible.Graphic
+            Accessible.name: hero.title
+
+            RoundedClip {
+                objectName: hero.controller.posterTag
+                x: 4
+                y: 4
+                width: 194
+                height: 290
+                radius: AppTheme.posterFrameRadius - 4
+                Rectangle {
+                    anchors.fill: parent
+                    color: AppTheme.surface
+                }
+                Image {
+                    objectName: "heroPosterImage"
+                    anchors.fill: parent
+                    source: hero.controller.posterUrl === ""
+                            ? "" : "image://artwork/" + encodeURIComponent(hero.controller.posterUrl)
+                    asynchronous: true
+                    cache: true
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                    sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
+                }
+                RecentlyAddedBadge {
+                    objectName: "heroRibbon"
+                    visible: hero.controller.recentlyAdded
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                }
+            }
+        }
+
+        Column {
+            id: heroContent
+            objectName: "_HeroContent"
+            x: hero.wide ? heroPoster.width + 28 : 0
+            y: hero.wide ? 0 : heroPoster.height + 20
+            width: heroBox.width - x
+            spacing: 14
+
+            KLabel {
+                objectName: "detailName"
+                width: parent.width
+                text: hero.controller.upperName
+                color: AppTheme.onArtwork
+                font: AppTheme.displayMedium
+                lineHeight: 0.95
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+            }
+            KLabel {
+                objectName: "detailFacts"
+                width: parent.width
+                text: hero.controller.facts
+                color: AppTheme.onArtworkSoft
+                font: AppTheme.detailFactsFont
+                elide: Text.ElideRight
+            }
+            Row {
+                objectName: "detailStars"
+                spacing: 4
+                Accessible.role: Accessible.StaticText
+                Accessible.name: hero.controller.filledStars + " of 5 stars"
+                Repeater {
+                    model: 5
+                    VectorIcon {
+                        required property int index
+                        objectName: filled ? "starFilled" : "starOutline"
+                        width: 22
+                        height: 22
+                        name: "star"
+                        filled: index < hero.controller.filledStars
+                        color: AppTheme.ratingStar
+                    }
+                }
+            }
+            Flow {
+                objectName: "detailChips"
+                width: parent.width
+                spacing: 8
+                ChipBadge {
+                    objectName: "ratingChip"
+                    tappable: false
+                    maxWidth: parent.width
+                    text: hero.controller.ratingChip
+                }
+                Repeater {
+                    model: hero.controller.genres
+                    ChipBadge {
+                        required property string modelData
+                        objectName: "genreChip"
+                        maxWidth: parent.width
+                        text: modelData
+                        onClicked: hero.controller.openGenre(modelData)
+                    }
+                }
+            }
+            Flow {
+                objectName: "detailButtons"
+                width: parent.width
+                spacing: 12
+                KButton {
+                    id: playButton
+                    objectName: "detailPlay"
+                    text: hero.controller.playLabel
+                    enabled: !hero.controller.playBusy
+                    onClicked: hero.controller.play()
+                    contentItem: IconText {
+                        iconName: "play"
+                        iconFilled: true
+                        text: playButton.text
+                        font: playButton.font
+                        color: playButton.foreground
+                    }
+                }
+                KOutlinedButton {
+                    id: trailerButton
+                    objectName: "detailTrailer"
+                    text: "Trailer"
+                    onClicked: hero.controller.openTrailer()
+                    contentItem: IconText {
+                        iconName: "videocam"
+                        text: trailerButton.text
+                        font: trailerButton.font
+                        color: AppTheme.onSurface
+                    }
+                }
+                KOutlinedButton {
+                    id: downloadButton
+                    objectName: "detailDownload"
+                    visible: !hero.controller.isTv
+                    text: "Download"
+                    onClicked: hero.controller.downloadMovie()
+                    contentItem: IconText {
+                        iconName: "download"
+                        text: downloadButton.text
+                        font: downloadButton.font
+                        color: AppTheme.onSurface
+                    }
+                }
+            }
+            Flow {
+                objectName: "detailActions"
+                width: parent.width
+                spacing: 10
+                DetailAction {
+                    objectName: "detailFavourite"
+                    text: "Favourite"
+                    iconName: "favorite"
+                    iconFilled: hero.controller.isFavorite
+                    Accessible.checkable: true
+                    Accessible.checked: hero.controller.isFavorite
+                    onClicked: hero.controller.toggleFavorite()
+                }
+                DetailAction {
+                    objectName: "detailReport"
+                    text: "Report"
+                    iconName: "report"
+                    onClicked: hero.reportRequested()
+                }
+                DetailAction {
+                    objectName: "detailMore"
+                    text: "More"
+                    iconName: "more_vert"
+                    onClicked: hero.moreRequested()
+                }
+            }
+        }
+    }
+}

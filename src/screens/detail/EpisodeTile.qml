@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// One episode of the selected season: its still with a play mark, its name,
+// a download button, rating and runtime chips and the start of its
+// overview. Only an episode with a stream plays when tapped (or activated
+// from the keyboard or assistive technology). Made by a view from the
+// controller's episode list, whose roles fill the required properties.
+Rectangle {
+    id: tile
+    required property DetailScreenController controller
+    required property int index
+    required property string name
+    required property string stillUrl
+    required property string ratingChip
+    required property string runtimeChip
+    required property string overview
+    required property bool playable
+
+    function activate() {
+        if (tile.playable)
+            tile.controller.playEpisode(tile.index)
+    }
+
+    // A small rounded chip of the tile: its label in small semi-bold type,
+    // in `labelColor` (a muted white unless given).
+    component EpisodeChip: Rectangle {
+        property string label
+        property color labelColor: AppTheme.onArtworkSoft
+
+        objectName: "_EpisodeChip"
+        implicitWidth: chipLabel.implicitWidth + 16
+        implicitHeight: chipLabel.implicitHeight + 8
+        radius: height / 2
+        color: AppTheme.episodeChipFill
+        Accessible.role: Accessible.StaticText
+        Accessible.name: label
+        KLabel {
+            id: chipLabel
+            anchors.centerIn: parent
+            text: parent.label
+            color: parent.labelColor
+            font: AppTheme.labelSmall
+            Accessible.ignored: true
+        }
+    }
+
+    objectName: "episodeTile"
+    height: tileColumn.implicitHeight + 24
+    radius: AppTheme.episodeTileRadius
+    gradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0.0; color: AppTheme.episodeTileTintStart }
+        GradientStop { position: 1.0; color: AppTheme.episodeTileTintEnd }
+    }
+    border.width: tile.activeFocus ? 2 : 1
+    border.color: tile.activeFocus ? AppTheme.onSurface : AppTheme.episodeTileBorder
+    // Only an episode with a stream is a tap target.
+    activeFocusOnTab: playable
+    Accessible.role: playable ? Accessible.Button : Accessible.Grouping
+    Accessible.name: name
+    Accessible.description: overview
+    Accessible.onPressAction: tile.activate()
+    Keys.onReturnPressed: tile.activate()
+    Keys.onSpacePressed: tile.activate()
+
+    MouseArea {
+        id: tileArea
+        anchors.fill: parent
+        enabled: tile.playable
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.activate()
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: parent.radius
+        color: tileArea.pressed ? AppTheme.pressedOverlay : AppTheme.hoverOverlay
+        visible: tile.playable && tileArea.containsMouse
+    }
+
+    Column {
+        id: tileColumn
+        x: 12
+        y: 12
+        width: parent.width - 24
+        spacing: 10
+
+        Row {
+            width: parent.width
+            spacing: 12
+
+            Item {
+                width: 110
+                height: 86
+                CoverImage {
+                    objectName: "episodeStill"
+                    anchors.fill: parent
+                    radius: 10
+                    source: tile.stillUrl
+                    emptyIcon: "play_circle"
+                }
+                Rectangle {
+                    x: 6
+                    y: parent.height - height - 6
+                    width: 26
+                    height: 26
+                    radius: width / 2
+                    color: AppTheme.primary
+                    VectorIcon {
+                        anchors.centerIn: parent
+                        anchors.horizontalCenterOffset: 1
+                        width: 14
+                        height: 14
+                        name: "play"
+                        filled: true
+                        color: AppTheme.onArtwork
+                    }
+                }
+            }
+
+            Column {
+                width: parent.width - 110 - parent.spacing
+                spacing: 8
+
+                Item {
+                    width: parent.width
+                    height: Math.max(episodeName.implicitHeight, episodeDownload.height)
+                    KLabel {
+                        id: episodeName
+                        objectName: "episodeName"
+                        width: parent.width - episodeDownload.width - 8
+                        text: tile.name
+                        color: AppTheme.onArtwork
+                        font: AppTheme.episodeTitleFont
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        Accessible.ignored: true
+                    }
+                    KIconButton {
+                        id: episodeDownload
+                        objectName: "episodeDownload"
+                        anchors.right: parent.right
+                        iconName: "download"
+                        tip: "Download"
+                        iconColor: AppTheme.onArtwork
+                        onClicked: tile.controller.downloadEpisode(tile.index)
+                    }
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    EpisodeChip {
+                        objectName: "episodeRatingChip"
+                        visible: tile.ratingChip !== ""
+                        label: tile.ratingChip
+                        labelColor: AppTheme.ratingStar
+                    }
+                    EpisodeChip {
+                        objectName: "episodeRuntimeChip"
+                        visible: tile.runtimeChip !== ""
+                        label: tile.runtimeChip
+                    }
+                }
+            }
+        }
+        KLabel {
+            objectName: "episodeOverview"
+            visible: tile.overview !== ""
+            width: parent.width
+            text: tile.overview
+            color: AppTheme.onArtworkSoft
+            font: AppTheme.bodySmall
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+    }
+}

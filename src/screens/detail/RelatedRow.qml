@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// Titles related by genre, each a poster and its name that opens the title's
+// own page; the heading alone when there are none.
+TitledCard {
+    id: relatedCard
+    required property DetailScreenController controller
+
+    objectName: "relatedCard"
+    heading: "Related"
+
+    LoadingBand {
+        height: 160
+        visible: relatedCard.controller.relatedLoading
+    }
+    KHorizontalListView {
+        objectName: "relatedRow"
+        visible: !relatedCard.controller.relatedLoading && count > 0
+        width: parent.width
+        height: 210
+        spacing: 14
+        clip: true
+        model: relatedCard.controller.related
+        delegate: AbstractButton {
+            id: related
+            required property int index
+            required property string name
+            required property string posterUrl
+            required property bool recentlyAdded
+
+            objectName: "relatedTile"
+            width: 120
+            height: 210
+            hoverEnabled: true
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: name
+            onClicked: relatedCard.controller.openRelated(related.index)
+            background: null
+            contentItem: Column {
+                spacing: 8
+                CoverImage {
+                    objectName: "relatedPoster"
+                    width: 120
+                    height: 180
+                    radius: 12
+                    source: related.posterUrl
+                    RecentlyAddedBadge {
+                        objectName: "relatedRibbon"
+                        visible: related.recentlyAdded
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        color: related.down ? AppTheme.pressedOverlay
+                                            : related.hovered ? AppTheme.hoverOverlay
+                                                              : "transparent"
+                        border.width: related.visualFocus ? 2 : 0
+                        border.color: AppTheme.onSurface
+                        radius: 12
+                    }
+                }
+                KLabel {
+                    width: parent.width
+                    text: related.name
+                    color: AppTheme.onArtwork
+                    font: AppTheme.bodySmall
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.ignored: true
+                }
+            }
+        }
+    }
+}

@@ -104,7 +104,12 @@ QString DetailScreen::playLabel() const
                                     m_seasons->episodes()->rowCount() == 0);
 }
 
-// --- Loads ------------------------------------------------------------------
+void DetailScreen::selectSeason(int index)
+{
+    m_seasons->selectSeason(index);
+}
+
+// --- Favourite and stored progress -----------------------------------------
 
 QCoro::Task<> DetailScreen::_loadFavorite()
 {

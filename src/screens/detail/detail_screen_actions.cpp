@@ -64,7 +64,7 @@ QCoro::Task<> DetailScreen::_handleEpisodeDownload(TvEpisode episode)
         Notices::instance()->show(detail_rules::downloadNotice(taskId, episode.name));
 }
 
-// --- Pages it opens -------------------------------------------------------------
+// --- Pages and addresses it opens ----------------------------------------------
 
 void DetailScreen::openPerson(int row)
 {
@@ -86,8 +86,6 @@ void DetailScreen::openRelated(int row)
         {{QStringLiteral("movie"), QVariant::fromValue(m_related->movieAt(row))}});
 }
 
-// --- Other actions --------------------------------------------------------------
-
 void DetailScreen::openTrailer()
 {
     if (m_movie.trailer.isEmpty())
@@ -107,25 +105,6 @@ bool DetailScreen::openMoreInfo()
         return false;
     ExternalOpener::current().open(address);
     return true;
-}
-
-void DetailScreen::submitReport(const QString &text)
-{
-    if (!m_started)
-        return;
-    _submitReport(text);
-}
-
-QCoro::Task<> DetailScreen::_submitReport(QString text)
-{
-    QPointer<DetailScreen> self(this);
-    try {
-        co_await db().insertReportIssue(m_movie.keyId, text);
-    } catch (...) {
-        // Reports fail quietly.
-    }
-    if (self)
-        emit reportStored();
 }
 
 void DetailScreen::openGenre(const QString &genre)
@@ -178,6 +157,27 @@ QCoro::Task<> DetailScreen::_openSearch()
     Navigator::instance()->push(
         QStringLiteral("SearchScreen"),
         {{QStringLiteral("movies"), QVariant::fromValue(MovieListHandle::make(movies))}});
+}
+
+// --- Issue report ---------------------------------------------------------------
+
+void DetailScreen::submitReport(const QString &text)
+{
+    if (!m_started)
+        return;
+    _submitReport(text);
+}
+
+QCoro::Task<> DetailScreen::_submitReport(QString text)
+{
+    QPointer<DetailScreen> self(this);
+    try {
+        co_await db().insertReportIssue(m_movie.keyId, text);
+    } catch (...) {
+        // Reports fail quietly.
+    }
+    if (self)
+        emit reportStored();
 }
 
 } // namespace kivelo

@@ -7,9 +7,9 @@
 // Each prints its time per run; "titles/s" where it walks the catalogue.
 
 #include "catalogue.h"
-#include "screens/detail/detail_screen.h"
 #include "screens/browse/genres_screen.h"
 #include "screens/browse/title_name_filter.h"
+#include "screens/detail/detail_rules.h"
 #include "services/catalogue_reader.h"
 
 #include <QDateTime>
@@ -104,7 +104,7 @@ void BM_RelatedRanking(benchmark::State &state)
     const Movie &shown = movies.at(movies.size() / 2);
     qsizetype kept = 0;
     for (auto _ : state) {
-        const QList<int> related = DetailScreen::_pickRelated(shown, movies);
+        const QList<int> related = detail_rules::_pickRelated(shown, movies);
         kept = related.size();
         benchmark::DoNotOptimize(related.data());
     }
@@ -119,7 +119,7 @@ void BM_GenreChip(benchmark::State &state)
 {
     const QList<Movie> &movies = catalogue(int(state.range(0)));
     for (auto _ : state) {
-        const QList<Movie> titles = DetailScreen::titlesOfGenre(movies, QStringLiteral("Drama"));
+        const QList<Movie> titles = detail_rules::titlesOfGenre(movies, QStringLiteral("Drama"));
         benchmark::DoNotOptimize(titles.data());
     }
 }

@@ -18,6 +18,34 @@ FavoriteEntry FavoriteEntry::fromMap(const QVariantMap &row)
     return e;
 }
 
+FavoriteEntry FavoriteEntry::fromMovie(const Movie &movie, qint64 addedAt)
+{
+    FavoriteEntry e;
+    e.movieKey = movie.keyId;
+    e.title = movie.name;
+    e.poster = movie.poster;
+    e.year = movie.year;
+    e.duration = movie.duration;
+    e.genres = movie.info;
+    e.movieType = movie.movieType;
+    e.addedAt = addedAt;
+    return e;
+}
+
+Movie FavoriteEntry::toMovie() const
+{
+    Movie m;
+    m.isTv = false;
+    m.keyId = movieKey;
+    m.name = title;
+    m.poster = poster;
+    m.year = year;
+    m.duration = duration;
+    m.info = genres;
+    m.movieType = movieType;
+    return m;
+}
+
 QVariantMap FavoriteEntry::toMap() const
 {
     return QVariantMap{

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/movie.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariantMap>
@@ -34,6 +36,12 @@ public:
     static FavoriteEntry fromMap(const QVariantMap &row);
     /// Every column of the table under its column name.
     QVariantMap toMap() const;
+
+    /// The row stored when `movie` is marked, at `addedAt` (ms since the epoch).
+    static FavoriteEntry fromMovie(const Movie &movie, qint64 addedAt);
+    /// The title the favourite stands for, from its stored values alone: not
+    /// a show, no rating, views or time, every text it does not store empty.
+    Movie toMovie() const;
 
     bool operator==(const FavoriteEntry &) const = default;
 };

@@ -18,6 +18,20 @@ HistoryEntry HistoryEntry::fromMap(const QVariantMap &row)
     return e;
 }
 
+HistoryEntry HistoryEntry::fromMovie(const Movie &movie, qint64 playedAt, qint64 lastPosition)
+{
+    HistoryEntry e;
+    e.movieKey = movie.keyId;
+    e.title = movie.name;
+    e.poster = movie.poster;
+    e.year = movie.year;
+    e.duration = movie.duration;
+    e.genres = movie.info;
+    e.playedAt = playedAt;
+    e.lastPosition = lastPosition;
+    return e;
+}
+
 QVariantMap HistoryEntry::toMap() const
 {
     return QVariantMap{

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/movie.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariantMap>
@@ -35,6 +37,10 @@ public:
     static HistoryEntry fromMap(const QVariantMap &row);
     /// Every column of the table under its column name.
     QVariantMap toMap() const;
+
+    /// The row stored when `movie` is played at `playedAt` (ms since the
+    /// epoch), with `lastPosition` as where playback resumes.
+    static HistoryEntry fromMovie(const Movie &movie, qint64 playedAt, qint64 lastPosition);
 
     bool operator==(const HistoryEntry &) const = default;
 };

@@ -1,8 +1,10 @@
+#include "common/errors.h"
 #include "models/cast_member.h"
+#include "models/favorite_entry.h"
+#include "models/history_entry.h"
 #include "models/tv_episode.h"
 #include "models/tv_season.h"
 #include "record_printers.h"
-#include "common/errors.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,79 @@
 
 using namespace kivelo;
 using nlohmann::json;
+
+namespace kivelo {
+
+inline void PrintTo(const FavoriteEntry &value, std::ostream *out)
+{
+    printGadget(value, out);
+}
+inline void PrintTo(const HistoryEntry &value, std::ostream *out)
+{
+    printGadget(value, out);
+}
+
+} // namespace kivelo
+
+namespace {
+
+/// A title with every field set, each text to a value no other field has.
+Movie everyFieldSet()
+{
+    Movie m;
+    m.isTv = true;
+    m.banner = "banner";
+    m.description = "description";
+    m.duration = "duration";
+    m.imdbUrl = "imdbUrl";
+    m.info = "info";
+    m.keyId = "keyId";
+    m.link = "link";
+    m.name = "name";
+    m.poster = "poster";
+    m.rating = 7.5;
+    m.tmdbId = "tmdbId";
+    m.trailer = "trailer";
+    m.views = 42;
+    m.year = "year";
+    m.movieType = "movieType";
+    m.seasonKey = "seasonKey";
+    m.createdAt = 99;
+    return m;
+}
+
+/// The texts a favourite keeps of its title, field for field.
+const struct FavoriteField
+{
+    const char *name;
+    QString Movie::*title;
+    QString FavoriteEntry::*stored;
+} favoriteFields[] = {
+    {"keyId/movieKey", &Movie::keyId, &FavoriteEntry::movieKey},
+    {"name/title", &Movie::name, &FavoriteEntry::title},
+    {"poster", &Movie::poster, &FavoriteEntry::poster},
+    {"year", &Movie::year, &FavoriteEntry::year},
+    {"duration", &Movie::duration, &FavoriteEntry::duration},
+    {"info/genres", &Movie::info, &FavoriteEntry::genres},
+    {"movieType", &Movie::movieType, &FavoriteEntry::movieType},
+};
+
+/// The texts a history row keeps of its title, field for field.
+const struct HistoryField
+{
+    const char *name;
+    QString Movie::*title;
+    QString HistoryEntry::*stored;
+} historyFields[] = {
+    {"keyId/movieKey", &Movie::keyId, &HistoryEntry::movieKey},
+    {"name/title", &Movie::name, &HistoryEntry::title},
+    {"poster", &Movie::poster, &HistoryEntry::poster},
+    {"year", &Movie::year, &HistoryEntry::year},
+    {"duration", &Movie::duration, &HistoryEntry::duration},
+    {"info/genres", &Movie::info, &HistoryEntry::genres},
+};
+
+} // namespace
 
 TEST(CastMemberFromJson, Cases)
 {
@@ -153,4 +228,56 @@ TEST(TvEpisodeFromEpisodeDb, KeyGivesTheNumber)
         R"({"key": 2, "name": "Two", "link": "shows/x/s1e2.mp4", "runtime": 40, "id": 9})");
     EXPECT_EQ(TvEpisode::fromEpisodeDb(full),
               (TvEpisode{9, "Two", 2, "", 40, "", 0.0, "shows/x/s1e2.mp4"}));
+}
+
+TEST(FavoriteEntryFromMovie, EachStoredTextComesFromItsOwnTitleField)
+{
+    const Movie movie = everyFieldSet();
+    const FavoriteEntry entry = FavoriteEntry::fromMovie(movie, 1234);
+    EXPECT_EQ(entry.addedAt, 1234);
+    for (const FavoriteField &field : favoriteFields) {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(entry.*field.stored, movie.*field.title);
+        // Changing that title field alone changes that stored text alone.
+        Movie changed = movie;
+        changed.*field.title = "changed";
+        FavoriteEntry expected = entry;
+        expected.*field.stored = "changed";
+        EXPECT_EQ(FavoriteEntry::fromMovie(changed, 1234), expected);
+    }
+}
+
+TEST(FavoriteEntryFromMovie, RoundTripKeepsWhatFavouritesStore)
+{
+    const Movie movie = everyFieldSet();
+    const Movie back = FavoriteEntry::fromMovie(movie, 1234).toMovie();
+    // Only the stored texts come back; a show, its rating, views, time and
+    // every other text are not stored.
+    Movie expected;
+    for (const FavoriteField &field : favoriteFields)
+        expected.*field.title = movie.*field.title;
+    EXPECT_EQ(back, expected);
+    EXPECT_FALSE(back.isTv);
+
+    // And a favourite read back from its title is the same row.
+    const FavoriteEntry stored{"k", "T", "p", "y", "d", "g", "en", 5};
+    EXPECT_EQ(FavoriteEntry::fromMovie(stored.toMovie(), 5), stored);
+}
+
+TEST(HistoryEntryFromMovie, EachStoredTextComesFromItsOwnTitleField)
+{
+    const Movie movie = everyFieldSet();
+    const HistoryEntry entry = HistoryEntry::fromMovie(movie, 1234, 61'000);
+    EXPECT_EQ(entry.playedAt, 1234);
+    EXPECT_EQ(entry.lastPosition, 61'000);
+    for (const HistoryField &field : historyFields) {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(entry.*field.stored, movie.*field.title);
+        Movie changed = movie;
+        changed.*field.title = "changed";
+        HistoryEntry expected = entry;
+        expected.*field.stored = "changed";
+        EXPECT_EQ(HistoryEntry::fromMovie(changed, 1234, 61'000), expected);
+    }
+    EXPECT_EQ(HistoryEntry::fromMovie(Movie{}, 0, 0), HistoryEntry{});
 }

@@ -14,20 +14,6 @@ FavoritesScreen::FavoritesScreen(QObject *parent)
 {
 }
 
-Movie FavoritesScreen::titleFromFavorite(const FavoriteEntry &favorite)
-{
-    Movie m;
-    m.isTv = false;
-    m.name = favorite.title;
-    m.poster = favorite.poster;
-    m.year = favorite.year;
-    m.duration = favorite.duration;
-    m.info = favorite.genres;
-    m.movieType = favorite.movieType;
-    m.keyId = favorite.movieKey;
-    return m;
-}
-
 QList<Movie> FavoritesScreen::titlesFor(const QList<FavoriteEntry> &favorites,
                                         const QList<Movie> &catalogue)
 {

@@ -33,7 +33,7 @@ public:
     /// The title a favourite stands for when the catalogue has none with its
     /// key: made from the stored values alone (not a show, no rating, views
     /// or time, every other text empty).
-    static Movie titleFromFavorite(const FavoriteEntry &favorite);
+    static Movie titleFromFavorite(const FavoriteEntry &favorite) { return favorite.toMovie(); }
 
     /// For each favourite, the first catalogue title whose `keyId` equals its
     /// `movieKey`, or the title made from the favourite.

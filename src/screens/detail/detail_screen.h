@@ -1,13 +1,15 @@
 #pragma once
 
-#include "models/cast_member.h"
 #include "models/movie.h"
 #include "models/tv_episode.h"
 #include "models/tv_season.h"
 #include "screens/browse/picked_titles_model.h"
+#include "screens/detail/cast_list_model.h"
+#include "screens/detail/detail_rules.h"
+#include "screens/detail/episode_list_model.h"
+#include "screens/detail/season_loader.h"
 #include "services/api_service.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -20,82 +22,6 @@ namespace kivelo {
 
 class HistoryDb;
 class MovieRepository;
-
-/// The episodes of the selected season, as the tiles of the seasons section
-/// show them.
-class EpisodeListModel : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the detail screen")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-
-public:
-    enum Role {
-        NameRole = Qt::UserRole + 1,
-        /// The still's address; "" when the episode has none.
-        StillUrlRole,
-        /// "★ 8.4", or "" when the episode has no vote above 0.
-        RatingChipRole,
-        /// "42m", or "" when the runtime is not above 0.
-        RuntimeChipRole,
-        OverviewRole,
-        /// Whether the episode has a stream to play (a tile without one
-        /// cannot be tapped).
-        PlayableRole,
-    };
-    Q_ENUM(Role)
-
-    explicit EpisodeListModel(QObject *parent = nullptr);
-
-    void setEpisodes(QList<TvEpisode> episodes, ApiService api);
-    const QList<TvEpisode> &episodes() const { return m_episodes; }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    QList<TvEpisode> m_episodes;
-    ApiService m_api;
-};
-
-/// The credits of the cast row.
-class CastListModel : public QAbstractListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the detail screen")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-
-public:
-    enum Role {
-        NameRole = Qt::UserRole + 1,
-        CharacterRole,
-        /// The photo's address; "" when the credit has none.
-        PhotoUrlRole,
-    };
-    Q_ENUM(Role)
-
-    explicit CastListModel(QObject *parent = nullptr);
-
-    void setCast(QList<CastMember> cast, ApiService api);
-    const QList<CastMember> &cast() const { return m_cast; }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-signals:
-    void countChanged();
-
-private:
-    QList<CastMember> m_cast;
-    ApiService m_api;
-};
 
 /// The page of one title: the hero with its actions, play and resume, the
 /// seasons and episodes of a show, the cast, the details grid and related
@@ -153,11 +79,7 @@ class DetailScreen : public QObject
 
 public:
     /// Where the stored progress of a show resumes.
-    struct Resume
-    {
-        int season = 0;
-        int episode = 0;
-    };
+    using Resume = detail_rules::Resume;
 
     explicit DetailScreen(QObject *parent = nullptr);
     ~DetailScreen() override;
@@ -177,8 +99,8 @@ public:
 
     QString upperName() const { return m_movie.name.toUpper(); }
     QString facts() const;
-    int filledStars() const { return _filledStars(m_movie.rating); }
-    QString ratingChip() const { return _ratingChip(m_movie.rating); }
+    int filledStars() const { return detail_rules::_filledStars(m_movie.rating); }
+    QString ratingChip() const { return detail_rules::_ratingChip(m_movie.rating); }
     QStringList genres() const { return m_movie.genres(); }
     QString posterUrl() const { return m_api.posterUrl(m_movie.poster); }
     QString bannerUrl() const { return m_api.bannerUrl(m_movie.banner); }
@@ -191,20 +113,20 @@ public:
     bool isFavorite() const { return m_isFavorite; }
     bool playBusy() const { return m_playBusy; }
     QString playLabel() const;
-    bool seasonsLoading() const { return m_seasonsLoading; }
-    QStringList seasonNames() const;
-    int selectedSeasonIndex() const;
-    bool episodesLoading() const { return m_episodesLoading; }
-    EpisodeListModel *episodes() const { return m_episodes; }
+    bool seasonsLoading() const { return m_seasons->seasonsLoading(); }
+    QStringList seasonNames() const { return m_seasons->seasonNames(); }
+    int selectedSeasonIndex() const { return m_seasons->selectedSeasonIndex(); }
+    bool episodesLoading() const { return m_seasons->episodesLoading(); }
+    EpisodeListModel *episodes() const { return m_seasons->episodes(); }
     bool castLoading() const { return m_castLoading; }
     CastListModel *cast() const { return m_cast; }
     bool relatedLoading() const { return m_relatedLoading; }
     PickedTitlesModel *related() const { return m_related; }
 
-    const QList<TvSeason> &seasons() const { return m_seasons; }
-    const std::optional<TvSeason> &selectedSeason() const { return m_selectedSeason; }
+    const QList<TvSeason> &seasons() const { return m_seasons->seasons(); }
+    const std::optional<TvSeason> &selectedSeason() const { return m_seasons->selectedSeason(); }
     const std::optional<Resume> &resume() const { return m_resume; }
-    QString episodeSourceKey() const { return m_episodeSourceKey; }
+    QString episodeSourceKey() const { return m_seasons->episodeSourceKey(); }
 
     /// The window's size or display changed.
     Q_INVOKABLE void metricsChanged();
@@ -217,7 +139,7 @@ public:
     Q_INVOKABLE void openSearch();
     Q_INVOKABLE void openGenre(const QString &genre);
     /// "More Info": opens the title's IMDb page in the browser when it has a
-    /// usable http(s) address. Returns whether it did (the sheet then closes).
+    /// usable web address. Returns whether it did (the sheet then closes).
     Q_INVOKABLE bool openMoreInfo();
     /// Stores an issue report; `reportStored` follows.
     Q_INVOKABLE void submitReport(const QString &text);
@@ -228,32 +150,6 @@ public:
     Q_INVOKABLE void downloadEpisode(int row);
     Q_INVOKABLE void openPerson(int row);
     Q_INVOKABLE void openRelated(int row);
-
-    // The rules the page follows, as pure functions.
-    /// `n` in decimal, padded with "0" to at least two characters.
-    static QString _two(int n);
-    /// The play button's label.
-    static QString _playLabel(const Movie &movie, const std::optional<Resume> &resume,
-                              const std::optional<TvSeason> &selectedSeason, bool episodesEmpty);
-    /// The rating rounded half away from zero, within 0..5 (not scaled).
-    static int _filledStars(double rating);
-    static QString _ratingChip(double rating);
-    /// The episode-database keys tried for a title's seasons, in order.
-    static QStringList _firebaseKeysForMovie(const Movie &movie);
-    /// A person's name as a page-address slug.
-    static QString _slugifyName(const QString &name);
-    /// The person page of a credit; empty for an id not above 0.
-    static QString personPageUrl(const QString &personPageBase, qint64 id, const QString &name);
-    /// The title's genres lower-cased, duplicates kept.
-    static QStringList _genres(const Movie &movie);
-    /// Up to 12 titles of `catalogue` related to `movie` by shared genres,
-    /// best first. Gives positions into `catalogue`.
-    static QList<int> _pickRelated(const Movie &movie, const QList<Movie> &catalogue);
-    /// The titles of `catalogue` whose genre text contains `genre`, ignoring
-    /// letter case, in catalogue order.
-    static QList<Movie> titlesOfGenre(const QList<Movie> &catalogue, const QString &genre);
-    /// The trailer's page for `trailerId`, the id sent as a query value.
-    static QUrl trailerUrl(const QString &watchBase, const QString &trailerId);
 
 signals:
     void movieChanged();
@@ -276,8 +172,6 @@ private:
     QCoro::Task<> _loadFavorite();
     QCoro::Task<> _toggleFavorite();
     QCoro::Task<> _loadTvResume();
-    QCoro::Task<> _loadTvSeasons();
-    QCoro::Task<> _loadEpisodes(TvSeason season);
     QCoro::Task<> _handlePlay();
     QCoro::Task<> _handleMovieDownload();
     QCoro::Task<> _handleEpisodeDownload(TvEpisode episode);
@@ -289,7 +183,6 @@ private:
     QCoro::Task<> _submitReport(QString text);
     void openPlayer(const QVariantMap &inputs);
     void setPlayBusy(bool busy);
-    void setEpisodesLoading(bool loading);
 
     HistoryDb *m_db = nullptr;
     ApiService m_api;
@@ -300,20 +193,11 @@ private:
     bool m_isFavorite = false;
     bool m_favoriteBusy = false;
     bool m_playBusy = false;
-    bool m_seasonsLoading = false;
-    bool m_episodesLoading = false;
     bool m_castLoading = false;
     bool m_relatedLoading = false;
-    QList<TvSeason> m_seasons;
-    std::optional<TvSeason> m_selectedSeason;
-    /// Which episode load is the latest: an answer for an older one is
-    /// dropped, so the list shown always belongs to the selected season.
-    quint64 m_episodeLoad = 0;
-    /// The season the episode list belongs to; none before the first list.
-    std::optional<int> m_episodesSeason;
-    QString m_episodeSourceKey;
     std::optional<Resume> m_resume;
-    EpisodeListModel *m_episodes;
+    /// The seasons and the episodes of the selected one.
+    SeasonEpisodeLoader *m_seasons;
     CastListModel *m_cast;
     PickedTitlesModel *m_related;
 };

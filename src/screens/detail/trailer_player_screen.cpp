@@ -1,7 +1,7 @@
 #include "screens/detail/trailer_player_screen.h"
 
 #include "platform/platform.h"
-#include "screens/detail/detail_screen.h"
+#include "screens/detail/detail_rules.h"
 #include "services/app_context.h"
 
 namespace kivelo {
@@ -26,7 +26,7 @@ void TrailerPlayerScreen::setTitle(const QString &title)
 
 QUrl TrailerPlayerScreen::trailerUrl() const
 {
-    return DetailScreen::trailerUrl(AppContext::current().endpoints().trailerWatchBase,
+    return detail_rules::trailerUrl(AppContext::current().endpoints().trailerWatchBase,
                                     m_trailerId);
 }
 

@@ -3,6 +3,7 @@
 // seasons from the right source, the season-switch race and play resolution.
 #include "ui/ui_world.h"
 
+#include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
 #include "services/app_context.h"
 #include "services/history_db.h"
@@ -49,7 +50,7 @@ TEST(DetailRules, PlayLabel)
     Movie movie = titled(QStringLiteral("Film"), QString());
     Movie show = titled(QStringLiteral("Show"), QString(), true);
     const TvSeason two{QStringLiteral("Season 2"), 2};
-    using R = DetailScreen::Resume;
+    using R = detail_rules::Resume;
     const struct
     {
         const Movie *title;
@@ -67,12 +68,12 @@ TEST(DetailRules, PlayLabel)
         {&show, std::nullopt, two, false, "Play S02:Ep01"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(DetailScreen::_playLabel(*c.title, c.resume, c.season, c.episodesEmpty),
+        EXPECT_EQ(detail_rules::_playLabel(*c.title, c.resume, c.season, c.episodesEmpty),
                   QString::fromUtf8(c.label));
     }
-    EXPECT_EQ(DetailScreen::_two(7), "07");
-    EXPECT_EQ(DetailScreen::_two(0), "00");
-    EXPECT_EQ(DetailScreen::_two(123), "123");
+    EXPECT_EQ(detail_rules::_two(7), "07");
+    EXPECT_EQ(detail_rules::_two(0), "00");
+    EXPECT_EQ(detail_rules::_two(123), "123");
 }
 
 TEST(DetailRules, StarsAreTheUnscaledRatingRoundedAndClamped)
@@ -88,10 +89,10 @@ TEST(DetailRules, StarsAreTheUnscaledRatingRoundedAndClamped)
         {4.49, 4, "\u2605 4.5"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(DetailScreen::_filledStars(c.rating), c.stars) << c.rating;
-        EXPECT_EQ(DetailScreen::_ratingChip(c.rating), QString::fromUtf8(c.chip));
+        EXPECT_EQ(detail_rules::_filledStars(c.rating), c.stars) << c.rating;
+        EXPECT_EQ(detail_rules::_ratingChip(c.rating), QString::fromUtf8(c.chip));
     }
-    EXPECT_EQ(DetailScreen::_filledStars(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(detail_rules::_filledStars(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(DetailRules, EpisodeDatabaseKeysInOrder)
@@ -112,8 +113,51 @@ TEST(DetailRules, EpisodeDatabaseKeysInOrder)
         Movie m;
         m.keyId = QString::fromLatin1(c.key);
         m.seasonKey = QString::fromLatin1(c.season);
-        EXPECT_EQ(DetailScreen::_firebaseKeysForMovie(m), c.keys) << c.key << "/" << c.season;
+        EXPECT_EQ(detail_rules::_firebaseKeysForMovie(m), c.keys) << c.key << "/" << c.season;
     }
+}
+
+TEST(DetailRules, PlayStartsAtTheStoredSeasonAndEpisode)
+{
+    const QList<TvSeason> seasons = {{QStringLiteral("Specials"), 0},
+                                     {QStringLiteral("One"), 1},
+                                     {QStringLiteral("Two"), 2},
+                                     {QStringLiteral("Two again"), 2}};
+    const struct
+    {
+        int season;
+        const char *name;
+    } seasonCases[] = {{1, "One"}, {2, "Two"}, {0, "Specials"}, {7, "Specials"}, {-1, "Specials"}};
+    for (const auto &c : seasonCases) {
+        EXPECT_EQ(detail_rules::resumeSeason(seasons, {c.season, 1}).name,
+                  QString::fromLatin1(c.name))
+            << c.season;
+    }
+
+    // Episode numbers of the list count from 0, stored progress from 1.
+    QList<TvEpisode> episodes;
+    for (int n : {0, 1, 2, 2}) {
+        TvEpisode e;
+        e.id = 100 + episodes.size();
+        e.episodeNumber = n;
+        episodes.append(e);
+    }
+    const struct
+    {
+        std::optional<int> stored;
+        qint64 id;
+    } episodeCases[] = {{std::nullopt, 100}, {1, 100}, {2, 101}, {3, 102}, {9, 100}, {0, 100}};
+    for (const auto &c : episodeCases)
+        EXPECT_EQ(detail_rules::episodeToPlay(episodes, c.stored).id, c.id)
+            << c.stored.value_or(-1);
+}
+
+TEST(DetailRules, DownloadNoticeNamesTheTitleOnlyWhenItStarted)
+{
+    EXPECT_EQ(detail_rules::downloadNotice(QStringLiteral("task-1"), QStringLiteral("Thor")),
+              "Downloading \"Thor\"");
+    EXPECT_EQ(detail_rules::downloadNotice(std::nullopt, QStringLiteral("Thor")),
+              "Unable to start download.");
 }
 
 TEST(DetailRules, PersonPagesUseOnlyTheSlug)
@@ -129,22 +173,22 @@ TEST(DetailRules, PersonPagesUseOnlyTheSlug)
         {"../../etc", "etc"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DetailScreen::_slugifyName(QString::fromUtf8(c.name)), c.slug) << c.name;
+        EXPECT_EQ(detail_rules::_slugifyName(QString::fromUtf8(c.name)), c.slug) << c.name;
     const QString base = QStringLiteral("https://www.themoviedb.org");
-    EXPECT_EQ(DetailScreen::personPageUrl(base, 42, QStringLiteral("Ana Lu")),
+    EXPECT_EQ(detail_rules::personPageUrl(base, 42, QStringLiteral("Ana Lu")),
               "https://www.themoviedb.org/person/42-ana-lu");
-    EXPECT_EQ(DetailScreen::personPageUrl(base, 7, QStringLiteral("?#")),
+    EXPECT_EQ(detail_rules::personPageUrl(base, 7, QStringLiteral("?#")),
               "https://www.themoviedb.org/person/7-");
-    EXPECT_EQ(DetailScreen::personPageUrl(base, 0, QStringLiteral("Ana")), QString());
-    EXPECT_EQ(DetailScreen::personPageUrl(base, -3, QStringLiteral("Ana")), QString());
+    EXPECT_EQ(detail_rules::personPageUrl(base, 0, QStringLiteral("Ana")), QString());
+    EXPECT_EQ(detail_rules::personPageUrl(base, -3, QStringLiteral("Ana")), QString());
 }
 
 TEST(DetailRules, TrailerIdIsAQueryValue)
 {
     const QString base = QStringLiteral("https://www.youtube.com");
-    EXPECT_EQ(DetailScreen::trailerUrl(base, QStringLiteral("dQw4w9WgXcQ")).toString(),
+    EXPECT_EQ(detail_rules::trailerUrl(base, QStringLiteral("dQw4w9WgXcQ")).toString(),
               "https://www.youtube.com/watch?v=dQw4w9WgXcQ");
-    const QUrl odd = DetailScreen::trailerUrl(base, QStringLiteral("a&b=c#/../x y"));
+    const QUrl odd = detail_rules::trailerUrl(base, QStringLiteral("a&b=c#/../x y"));
     EXPECT_EQ(odd.host(), "www.youtube.com");
     EXPECT_EQ(odd.path(), "/watch");
     EXPECT_EQ(odd.fragment(), QString());
@@ -166,7 +210,7 @@ TEST(DetailRules, RelatedTitlesRankedBySharedGenres)
         titled(QStringLiteral("One X low"), QStringLiteral("Thriller"), false, 7.1, 900),
         titled(QStringLiteral("One X more views"), QStringLiteral("Thriller"), false, 9.0, 50),
     };
-    const QList<int> rows = DetailScreen::_pickRelated(movie, catalogue);
+    const QList<int> rows = detail_rules::_pickRelated(movie, catalogue);
     // "One X" and "One X more views" tie on score and rating: more views first.
     EXPECT_EQ(namesAt(catalogue, rows),
               (QStringList{"Both X", "One X more views", "One X", "One X low", "One Y"}));
@@ -174,18 +218,18 @@ TEST(DetailRules, RelatedTitlesRankedBySharedGenres)
     // Duplicated genres count once on the candidate's side.
     const QList<Movie> twice = {titled(QStringLiteral("Twice"), QStringLiteral("Drama/drama"))};
     EXPECT_EQ(
-        DetailScreen::_pickRelated(titled(QStringLiteral("D"), QStringLiteral("Drama")), twice),
+        detail_rules::_pickRelated(titled(QStringLiteral("D"), QStringLiteral("Drama")), twice),
         QList<int>{0});
 
     for (const char *info : {"", " / /", "/"})
         EXPECT_TRUE(
-            DetailScreen::_pickRelated(titled("E", QString::fromLatin1(info)), catalogue).isEmpty())
+            detail_rules::_pickRelated(titled("E", QString::fromLatin1(info)), catalogue).isEmpty())
             << info;
 
     QList<Movie> many;
     for (int i = 0; i < 30; ++i)
         many << titled(QStringLiteral("M%1").arg(i), QStringLiteral("Action"), false, i);
-    const QList<int> twelve = DetailScreen::_pickRelated(movie, many);
+    const QList<int> twelve = detail_rules::_pickRelated(movie, many);
     ASSERT_EQ(twelve.size(), 12);
     EXPECT_EQ(many.at(twelve.first()).name, "M29");
     EXPECT_EQ(many.at(twelve.last()).name, "M18");
@@ -200,7 +244,7 @@ TEST(DetailRules, GenreChipFindsTheGenreAnywhereInTheText)
         titled(QStringLiteral("D"), QStringLiteral("Reaction")),
     };
     QStringList names;
-    for (const Movie &m : DetailScreen::titlesOfGenre(catalogue, QStringLiteral("Action")))
+    for (const Movie &m : detail_rules::titlesOfGenre(catalogue, QStringLiteral("Action")))
         names << m.name;
     EXPECT_EQ(names, (QStringList{"A", "B", "D"}));
 }
@@ -455,6 +499,9 @@ TEST_F(DetailControllerTest, MoreInfoHandsOnlyWebAddressesToTheBrowser)
         {"http://imdb.com/x", true},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"HTTPS://WWW.IMDB.COM/title/tt2", true},
+        {"https://", false},
         {"", false},
         {"   ", false},
         {"not an address", false},

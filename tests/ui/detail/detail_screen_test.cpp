@@ -7,6 +7,7 @@
 #include "ui/ui_world.h"
 
 #include "models/movie.h"
+#include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
 #include "screens/shell/navigator.h"
 #include "services/app_context.h"
@@ -80,7 +81,7 @@ Movie showWithSeasons()
     for (const Movie &m : catalogue()) {
         if (!m.isTv)
             continue;
-        for (const QString &key : DetailScreen::_firebaseKeysForMovie(m)) {
+        for (const QString &key : detail_rules::_firebaseKeysForMovie(m)) {
             const QList<TvSeason> seasons = waitTask(api.fetchTvSeasonsFromFirebase(key));
             if (seasons.size() >= 2)
                 return m;
@@ -572,7 +573,7 @@ TEST_F(DetailScreenTest, TrailerScreenHandsTheTrailerToTheBrowser)
 
     // The button can be pressed again; the screen stays.
     const QUrl expected =
-        DetailScreen::trailerUrl(AppContext::current().endpoints().trailerWatchBase, movie.trailer);
+        detail_rules::trailerUrl(AppContext::current().endpoints().trailerWatchBase, movie.trailer);
     for (int press = 1; press <= 2; ++press) {
         app.click(QStringLiteral("openTrailer"));
         ASSERT_EQ(world().opener->opened.size(), press);

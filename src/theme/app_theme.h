@@ -168,7 +168,7 @@ class AppTheme : public QObject
     Q_PROPERTY(QFont randomCardTitleFont READ randomCardTitleFont CONSTANT)
     Q_PROPERTY(QFont randomCardKindFont READ randomCardKindFont CONSTANT)
 
-    // Detail page, trailer and player screens.
+    // Detail page and trailer; the sheet entries serve the player too.
     /// Behind the backdrop while it loads, and around the video.
     Q_PROPERTY(QColor detailBackground MEMBER detailBackground CONSTANT)
     /// Laid over the whole backdrop, then the gradient that darkens it
@@ -212,6 +212,14 @@ class AppTheme : public QObject
     Q_PROPERTY(QFont detailMetaLabelFont READ detailMetaLabelFont CONSTANT)
     Q_PROPERTY(QFont detailCreditNameFont READ detailCreditNameFont CONSTANT)
     Q_PROPERTY(QFont episodeTitleFont READ episodeTitleFont CONSTANT)
+
+    // Player screen: its controls over the video, its speed sheet and dialogs.
+    /// Behind the page while there is no video to show.
+    Q_PROPERTY(QColor playerBackground MEMBER playerBackground CONSTANT)
+    /// Text and icons of the player, over the video and on its sheet and dialogs.
+    Q_PROPERTY(QColor playerForeground MEMBER playerForeground CONSTANT)
+    /// The pause bars and the play triangle, cut out of the accent's disc.
+    Q_PROPERTY(QColor playerPlayMark MEMBER playerPlayMark CONSTANT)
     /// The player's overlay over the video: top bar and messages.
     Q_PROPERTY(QColor playerOverlay MEMBER playerOverlay CONSTANT)
     /// The player's second accent: slider knobs and the buffering spinner.
@@ -345,7 +353,7 @@ public:
     const QColor ratingStar{0xFFFFC107u}; // amber
     const int randomCardRadius = 18;
 
-    // Detail page, trailer and player screens.
+    // Detail page and trailer; the sheet entries serve the player too.
     const QColor detailBackground{0xFF000000u};
     const QColor detailBackdropShade{QColor::fromRgbF(0, 0, 0, 0.55f)};
     const QColor detailGradientTop{QColor::fromRgbF(0, 0, 0, 0.15f)};
@@ -376,6 +384,11 @@ public:
     const QColor sheetHandle{QColor::fromRgbF(1, 1, 1, 0.30f)};
     const int sheetRadius = 24;
     const QColor sheetDim{QColor::fromRgbF(0, 0, 0, 0.55f)};
+
+    // Player screen.
+    const QColor playerBackground{0xFF000000u};
+    const QColor playerForeground{0xFFFFFFFFu};
+    const QColor playerPlayMark{0xFF000000u};
     const QColor playerOverlay{QColor::fromRgbF(0, 0, 0, 0.55f)};
     const QColor playerKnob{0xFFFF9800u};
     const QColor playerControlBackground{QColor::fromRgbF(0, 0, 0, 0.45f)};

@@ -58,6 +58,8 @@ class PlayerScreen : public QObject
     Q_PROPERTY(QString seekOverlayText READ seekOverlayText NOTIFY stateChanged)
     Q_PROPERTY(double brightness READ brightness NOTIFY stateChanged)
     Q_PROPERTY(double volume READ volume NOTIFY stateChanged)
+    /// What one wheel notch or arrow key adds to or takes from the volume.
+    Q_PROPERTY(int volumeStep READ volumeStep CONSTANT)
     Q_PROPERTY(bool muted READ muted NOTIFY stateChanged)
     Q_PROPERTY(bool pipSupported READ pipSupported NOTIFY stateChanged)
     Q_PROPERTY(bool pipChromeHidden READ pipChromeHidden NOTIFY stateChanged)
@@ -133,6 +135,7 @@ public:
     double brightness() const { return m_brightness; }
     double volume() const;
     bool muted() const { return volume() == 0; }
+    int volumeStep() const { return static_cast<int>(kVolumeStep); }
     bool pipSupported() const { return m_pipSupported; }
     bool pipChromeHidden() const { return m_pipChromeHidden; }
     bool fullScreen() const;

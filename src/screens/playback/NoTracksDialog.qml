@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Kivelo
+
+// Said instead of the track dialog when the video has neither audio nor subtitle
+// tracks to choose from.
+Popup {
+    id: noTracksDialog
+    objectName: "noTracksDialog"
+    modal: true
+    focus: true
+    anchors.centerIn: T.Overlay.overlay
+    padding: 20
+    T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
+    background: Rectangle {
+        color: AppTheme.sheetBackground
+        radius: 16
+    }
+    contentItem: ColumnLayout {
+        spacing: 16
+        KLabel {
+            text: "No audio or subtitle tracks found."
+            color: AppTheme.playerForeground
+            font: AppTheme.bodyMedium
+        }
+        TrackDialogButton {
+            Layout.alignment: Qt.AlignRight
+            text: "OK"
+            filled: true
+            onClicked: noTracksDialog.close()
+        }
+    }
+}

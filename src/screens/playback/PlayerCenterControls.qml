@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// The controls in the middle of the video: back 5 seconds, play or pause, forward
+// 10 seconds. Narrow pages get smaller side buttons; compact ones only play/pause.
+Row {
+    id: centerControls
+    required property PlayerScreenController controller
+    property bool narrow
+    property bool compact
+
+    objectName: "centerControls"
+    spacing: narrow ? 10 : 16
+
+    // A round dark button holding an icon and, under the icon, a number.
+    component CenterControl: AbstractButton {
+        id: centerControl
+        property string iconName
+        property string number
+        property real iconSize: 34
+        property string tip
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        implicitWidth: iconSize + 20
+        implicitHeight: iconSize + 20
+        Accessible.name: tip
+        ToolTip.visible: hovered && tip !== ""
+        ToolTip.text: tip
+        ToolTip.delay: 500
+        background: Rectangle {
+            radius: width / 2
+            color: centerControl.down ? AppTheme.pressedOverlay : AppTheme.playerControlBackground
+        }
+        contentItem: Item {
+            VectorIcon {
+                anchors.centerIn: parent
+                width: centerControl.iconSize
+                height: centerControl.iconSize
+                name: centerControl.iconName
+                color: AppTheme.playerForeground
+                strokeWidth: 1.8
+            }
+            KLabel {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 1
+                text: centerControl.number
+                color: AppTheme.playerForeground
+                font.pixelSize: centerControl.iconSize * 0.3
+                font.bold: true
+            }
+        }
+    }
+
+    CenterControl {
+        objectName: "stepBackButton"
+        visible: !centerControls.compact
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: "replay"
+        number: "5"
+        iconSize: centerControls.narrow ? 28 : 34
+        tip: "Back 5 seconds (←)"
+        onClicked: centerControls.controller.stepBack()
+    }
+    AbstractButton {
+        id: playPause
+        objectName: "playPauseButton"
+        readonly property real iconSize: centerControls.compact ? 54 : 64
+        readonly property bool playing: centerControls.controller.playing
+        anchors.verticalCenter: parent.verticalCenter
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        implicitWidth: iconSize
+        implicitHeight: iconSize
+        Accessible.role: Accessible.Button
+        Accessible.name: playing ? "Pause" : "Play"
+        ToolTip.visible: hovered
+        ToolTip.text: (playing ? "Pause" : "Play") + " (Space)"
+        ToolTip.delay: 500
+        onClicked: centerControls.controller.playPause()
+        background: Rectangle {
+            radius: width / 2
+            color: AppTheme.primary
+            scale: playPause.down ? 0.94 : 1
+        }
+        contentItem: Item {
+            // Pause: two bars; play: a triangle, both cut out in black.
+            Row {
+                anchors.centerIn: parent
+                spacing: playPause.iconSize * 0.12
+                visible: playPause.playing
+                Repeater {
+                    model: 2
+                    Rectangle {
+                        width: playPause.iconSize * 0.11
+                        height: playPause.iconSize * 0.38
+                        radius: 2
+                        color: AppTheme.playerPlayMark
+                    }
+                }
+            }
+            VectorIcon {
+                anchors.centerIn: parent
+                anchors.horizontalCenterOffset: playPause.iconSize * 0.04
+                visible: !playPause.playing
+                width: playPause.iconSize * 0.62
+                height: width
+                name: "play"
+                filled: true
+                color: AppTheme.playerPlayMark
+            }
+        }
+    }
+    CenterControl {
+        objectName: "stepForwardButton"
+        visible: !centerControls.compact
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: "forward"
+        number: "10"
+        iconSize: centerControls.narrow ? 28 : 34
+        tip: "Forward 10 seconds (→)"
+        onClicked: centerControls.controller.stepForward()
+    }
+}

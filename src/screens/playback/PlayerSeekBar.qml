@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Layouts
+import Kivelo
+
+// The seek bar along the bottom edge: position and duration over the slider, on a
+// shade that darkens towards the edge.
+Rectangle {
+    id: seekBar
+    required property PlayerScreenController controller
+
+    objectName: "seekBar"
+    height: seekColumn.implicitHeight + 24
+    gradient: Gradient {
+        GradientStop { position: 0; color: "transparent" }
+        GradientStop { position: 1; color: AppTheme.playerOverlay }
+    }
+    ColumnLayout {
+        id: seekColumn
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        anchors.bottomMargin: 12
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 6
+            Layout.rightMargin: 6
+            KLabel {
+                objectName: "positionLabel"
+                text: seekBar.controller.positionText
+                color: AppTheme.playerSoftText
+                font: AppTheme.bodySmall
+            }
+            Item { Layout.fillWidth: true }
+            KLabel {
+                objectName: "durationLabel"
+                text: seekBar.controller.durationText
+                color: AppTheme.playerSoftText
+                font: AppTheme.bodySmall
+            }
+        }
+        PlayerSlider {
+            id: seekSlider
+            objectName: "seekSlider"
+            Layout.fillWidth: true
+            from: 0
+            to: seekBar.controller.seekMaximum
+            Accessible.name: "Position"
+            onMoved: seekBar.controller.seekTo(value)
+            // While dragged the knob follows the pointer, not the engine.
+            Binding on value {
+                when: !seekSlider.pressed
+                value: seekBar.controller.seekValue
+                restoreMode: Binding.RestoreNone
+            }
+        }
+    }
+}

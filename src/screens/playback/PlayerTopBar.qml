@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kivelo
+
+// The top bar: back, the title and, on a wide bar, mute, tracks, picture-in-picture
+// and speed; under 520 a menu holds the last four. Shown with the controls, and
+// always while buffering or failed so the way back is never covered. Its buttons
+// never take the keyboard focus, so the player's keys keep working after a click.
+Rectangle {
+    id: topBar
+    required property PlayerScreenController controller
+    property string title
+
+    /// "Audio and subtitles" or "Tracks" was chosen.
+    signal tracksRequested()
+    /// "Playback speed" was chosen.
+    signal speedRequested()
+    /// The menu closed; the page takes the keys back.
+    signal menuClosed()
+
+    readonly property bool narrow: pane.width - pane.leftPadding - pane.rightPadding < 520
+    readonly property bool shown: controller.missingStreamUrl || controller.controlsVisible
+                                  || controller.buffering || controller.failed
+
+    objectName: "playerTopBar"
+    height: pane.implicitHeight + 16
+    opacity: shown ? 1 : 0
+    enabled: shown
+    Behavior on opacity { NumberAnimation { duration: 200 } }
+    gradient: Gradient {
+        GradientStop {
+            position: 0
+            color: topBar.controller.missingStreamUrl ? "transparent" : AppTheme.playerOverlay
+        }
+        GradientStop { position: 1; color: "transparent" }
+    }
+
+    Pane {
+        id: pane
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 8
+        bottomPadding: 8
+        background: null
+        RowLayout {
+            anchors.fill: parent
+            spacing: 8
+            KIconButton {
+                focusPolicy: Qt.NoFocus
+                iconSize: 24
+                iconColor: AppTheme.playerForeground
+                objectName: "backButton"
+                iconName: "arrow_back"
+                tip: "Back (Esc)"
+                onClicked: topBar.controller.requestClose()
+            }
+            KLabel {
+                objectName: "playerTitle"
+                Layout.fillWidth: true
+                visible: !topBar.controller.missingStreamUrl
+                text: topBar.title
+                color: AppTheme.playerForeground
+                font.family: AppTheme.titleMedium.family
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Item {
+                Layout.fillWidth: true
+                visible: topBar.controller.missingStreamUrl
+            }
+            KIconButton {
+                focusPolicy: Qt.NoFocus
+                iconSize: 24
+                iconColor: AppTheme.playerForeground
+                id: menuButton
+                objectName: "playerMenuButton"
+                visible: topBar.narrow && !topBar.controller.missingStreamUrl
+                iconName: "more_vert"
+                tip: "More"
+                onClicked: narrowMenu.open()
+                Menu {
+                    id: narrowMenu
+                    objectName: "playerMenu"
+                    y: menuButton.height + 4
+                    x: menuButton.width - width
+                    padding: 6
+                    onClosed: topBar.menuClosed()
+                    background: Rectangle {
+                        implicitWidth: 200
+                        radius: AppTheme.menuRadius
+                        color: AppTheme.surfaceContainerHighest
+                        border.width: 1
+                        border.color: AppTheme.divider
+                    }
+                    KMenuItem {
+                        objectName: "menuMute"
+                        text: topBar.controller.muted ? "Unmute" : "Mute"
+                        onTriggered: topBar.controller.toggleMute()
+                    }
+                    KMenuItem {
+                        objectName: "menuTracks"
+                        text: "Tracks"
+                        onTriggered: topBar.tracksRequested()
+                    }
+                    KMenuItem {
+                        objectName: "menuPip"
+                        text: "Picture-in-picture"
+                        visible: topBar.controller.pipSupported
+                        height: visible ? implicitHeight : 0
+                        onTriggered: topBar.controller.togglePipChrome()
+                    }
+                    KMenuItem {
+                        objectName: "menuSpeed"
+                        text: "Playback speed"
+                        onTriggered: topBar.speedRequested()
+                    }
+                }
+            }
+            KIconButton {
+                focusPolicy: Qt.NoFocus
+                iconSize: 24
+                iconColor: AppTheme.playerForeground
+                objectName: "volumeButton"
+                visible: !topBar.narrow && !topBar.controller.missingStreamUrl
+                iconName: topBar.controller.muted ? "volume_off" : "volume_up"
+                tip: (topBar.controller.muted ? "Unmute" : "Mute") + " (M)"
+                onClicked: topBar.controller.toggleMute()
+            }
+            KIconButton {
+                focusPolicy: Qt.NoFocus
+                iconSize: 24
+                iconColor: AppTheme.playerForeground
+                objectName: "subtitlesButton"
+                visible: !topBar.narrow && !topBar.controller.missingStreamUrl
+                iconName: "subtitles"
+                tip: "Audio and subtitles"
+                onClicked: topBar.tracksRequested()
+            }
+            KIconButton {
+                focusPolicy: Qt.NoFocus
+                iconSize: 24
+                iconColor: AppTheme.playerForeground
+                objectName: "pipButton"
+                visible: !topBar.narrow && topBar.controller.pipSupported && !topBar.controller.missingStreamUrl
+                iconName: "videocam"
+                tip: "Picture-in-picture"
+                onClicked: topBar.controller.togglePipChrome()
+            }
+            AbstractButton {
+                id: speedButton
+                objectName: "speedButton"
+                visible: !topBar.narrow && !topBar.controller.missingStreamUrl
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                implicitHeight: 40
+                implicitWidth: speedLabel.implicitWidth + 24
+                Accessible.role: Accessible.Button
+                Accessible.name: "Playback speed " + topBar.controller.speedText
+                ToolTip.visible: hovered
+                ToolTip.text: "Playback speed"
+                ToolTip.delay: 500
+                onClicked: topBar.speedRequested()
+                background: Rectangle {
+                    radius: height / 2
+                    color: speedButton.down ? AppTheme.pressedOverlay
+                                            : speedButton.hovered ? AppTheme.hoverOverlay : "transparent"
+                }
+                contentItem: KLabel {
+                    id: speedLabel
+                    text: topBar.controller.speedText
+                    color: AppTheme.playerForeground
+                    font: AppTheme.labelLarge
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Kivelo
+
+// The speed sheet along the bottom of the page: one chip per rate, the current one
+// selected. Choosing a rate closes the sheet.
+Popup {
+    id: speedSheet
+    required property PlayerScreenController controller
+
+    objectName: "speedSheet"
+    modal: true
+    focus: true
+    width: Math.min(parent.width, 560)
+    x: (parent.width - width) / 2
+    y: parent.height - height
+    padding: 24
+    topPadding: 20
+    T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
+    enter: Transition {
+        NumberAnimation {
+            property: "y"
+            from: speedSheet.parent.height
+            to: speedSheet.parent.height - speedSheet.height
+            duration: 180
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    // A pill: green with white text when selected, faint with grey text otherwise.
+    component TrackChip: AbstractButton {
+        id: chip
+        property bool selected
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        implicitHeight: 36
+        implicitWidth: chipLabel.implicitWidth + 32
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.checked: selected
+        background: Rectangle {
+            radius: height / 2
+            color: chip.selected ? AppTheme.primary
+                                 : chip.hovered ? AppTheme.hoverOverlay : AppTheme.playerTrackFaint
+        }
+        contentItem: KLabel {
+            id: chipLabel
+            text: chip.text
+            color: chip.selected ? AppTheme.playerForeground : AppTheme.playerSoftText
+            font: AppTheme.labelLarge
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
+    background: Rectangle {
+        color: AppTheme.sheetBackground
+        radius: AppTheme.sheetRadius
+        // Square bottom corners: the sheet stands on the page's edge.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+    contentItem: Column {
+        spacing: 12
+        KLabel {
+            text: "Playback speed"
+            color: AppTheme.playerForeground
+            font.family: AppTheme.titleMedium.family
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        Flow {
+            width: speedSheet.availableWidth
+            spacing: 10
+            Repeater {
+                model: speedSheet.controller.speedOptions
+                TrackChip {
+                    required property var modelData
+                    objectName: "speedChip_" + modelData.label
+                    text: modelData.label
+                    selected: modelData.selected
+                    // The chips are made anew once the rate changes: close first.
+                    onClicked: {
+                        const rate = modelData.rate
+                        speedSheet.close()
+                        speedSheet.controller.chooseSpeed(rate)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,188 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Kivelo
+
+// The track dialog: audio and subtitles on two tabs, or the one list that has entries
+// under its title. Choices stay pending and go to the engine together on "OK".
+Popup {
+    id: trackDialog
+    required property PlayerScreenController controller
+
+    /// Opens on the first tab, whichever tab was shown last time.
+    function openOnFirstTab() {
+        trackTabs.currentIndex = 0
+        open()
+    }
+
+    objectName: "trackDialog"
+    modal: true
+    focus: true
+    anchors.centerIn: T.Overlay.overlay
+    width: Math.min(640, parent.width - 32)
+    height: Math.min(420, parent.height - 32)
+    padding: 20
+    T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
+
+    // One option of the dialog: its label and a round mark.
+    component TrackOptionTile: AbstractButton {
+        id: tile
+        property bool selected
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        implicitHeight: 44
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checked: selected
+        background: Rectangle {
+            color: tile.hovered ? AppTheme.hoverOverlay : "transparent"
+        }
+        contentItem: RowLayout {
+            spacing: 12
+            KLabel {
+                Layout.fillWidth: true
+                text: tile.text
+                color: AppTheme.playerForeground
+                font: AppTheme.bodyMedium
+                elide: Text.ElideRight
+            }
+            Rectangle {
+                implicitWidth: 20
+                implicitHeight: 20
+                radius: 10
+                color: "transparent"
+                border.width: 2
+                border.color: tile.selected ? AppTheme.primary : AppTheme.playerSoftText
+                Behavior on border.color { ColorAnimation { duration: 160 } }
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: AppTheme.primary
+                    scale: tile.selected ? 1 : 0
+                    Behavior on scale { NumberAnimation { duration: 160 } }
+                }
+            }
+        }
+    }
+
+    background: Rectangle {
+        color: AppTheme.sheetBackground
+        radius: 16
+        border.width: 1
+        border.color: AppTheme.divider
+    }
+    contentItem: ColumnLayout {
+        spacing: 0
+        KLabel {
+            text: "Select Track"
+            color: AppTheme.playerForeground
+            font.family: AppTheme.titleMedium.family
+            font.pixelSize: 18
+            font.bold: true
+        }
+        Item { implicitHeight: 12 }
+        KLabel {
+            objectName: "trackSectionTitle"
+            visible: !trackDialog.controller.trackTabs
+            text: trackDialog.controller.trackSectionTitle
+            color: AppTheme.primary
+            font: AppTheme.labelLarge
+            bottomPadding: 8
+        }
+        TabBar {
+            id: trackTabs
+            objectName: "trackTabs"
+            visible: trackDialog.controller.trackTabs
+            Layout.fillWidth: true
+            background: null
+            Repeater {
+                model: ["Audio", "Subtitles"]
+                TabButton {
+                    id: tab
+                    required property string modelData
+                    required property int index
+                    objectName: "trackTab_" + modelData
+                    text: modelData
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: modelData
+                    contentItem: KLabel {
+                        text: tab.text
+                        horizontalAlignment: Text.AlignHCenter
+                        color: tab.checked ? AppTheme.primary : AppTheme.playerSoftText
+                        font: AppTheme.labelLarge
+                    }
+                    background: Item {
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 2
+                            color: AppTheme.primary
+                            visible: tab.checked
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: AppTheme.divider
+        }
+        Item { implicitHeight: 2 }
+        ListView {
+            id: optionList
+            objectName: "trackOptions"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            readonly property bool audio: trackDialog.controller.trackTabs ? trackTabs.currentIndex === 0
+                                                                           : trackDialog.controller.trackSectionIsAudio
+            model: audio ? trackDialog.controller.audioOptions : trackDialog.controller.subtitleOptions
+            delegate: Column {
+                id: optionRow
+                required property var modelData
+                required property int index
+                width: optionList.width
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: AppTheme.divider
+                    visible: optionRow.index > 0
+                }
+                TrackOptionTile {
+                    objectName: "trackOption_" + optionRow.modelData.label
+                    width: parent.width
+                    text: optionRow.modelData.label
+                    selected: optionRow.modelData.selected
+                    onClicked: optionList.audio ? trackDialog.controller.choosePendingAudio(optionRow.modelData.id)
+                                                : trackDialog.controller.choosePendingSubtitle(optionRow.modelData.id)
+                }
+            }
+        }
+        Item { implicitHeight: 14 }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 16
+            TrackDialogButton {
+                objectName: "trackCancel"
+                text: "Cancel"
+                onClicked: trackDialog.close()
+            }
+            TrackDialogButton {
+                objectName: "trackOk"
+                text: "OK"
+                filled: true
+                onClicked: {
+                    trackDialog.controller.applyTrackChoice()
+                    trackDialog.close()
+                }
+            }
+        }
+    }
+}

@@ -186,6 +186,14 @@ void PlayerScreen::initPlayer()
 {
     if (m_streamUrl.isEmpty() || !m_engine)
         return;
+    if (!m_engine->available()) {
+        // The reason (which library names were tried and why each failed) is logged where
+        // the library is loaded.
+        qCWarning(lcPlayerScreen) << "video playback is unavailable: the engine did not start";
+        m_unavailable = true;
+        emit stateChanged();
+        return;
+    }
     m_progress.rearmEndSave();
     m_engine->open(m_streamUrl, kStreamHeaders);
     m_progress.resume();

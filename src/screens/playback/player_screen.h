@@ -45,6 +45,9 @@ class PlayerScreen : public QObject
     Q_PROPERTY(QQuickItem *video READ video WRITE setVideo NOTIFY inputsChanged)
 
     Q_PROPERTY(bool missingStreamUrl READ missingStreamUrl NOTIFY inputsChanged)
+    /// The engine could not be started (its library is missing): nothing can play, the
+    /// page says so instead of showing controls that do nothing.
+    Q_PROPERTY(bool unavailable READ unavailable NOTIFY stateChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY stateChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
     Q_PROPERTY(bool buffering READ buffering NOTIFY stateChanged)
@@ -124,6 +127,7 @@ public:
     bool started() const { return m_started; }
 
     bool missingStreamUrl() const { return m_streamUrl.isEmpty(); }
+    bool unavailable() const { return m_unavailable; }
     bool controlsVisible() const { return m_controlsVisible; }
     bool playing() const { return m_playing; }
     bool buffering() const { return m_buffering; }
@@ -240,6 +244,9 @@ private:
     bool m_buffering = false;
     bool m_playing = false;
     bool m_failed = false;
+    bool m_unavailable = false;
+    // Where the video stood when the message came; moving on from there is playing again.
+    qint64 m_failedAtMs = 0;
     QTimer m_stallTimer;
     double m_speed = 1.0;
     double m_speedBeforeHold = 1.0;

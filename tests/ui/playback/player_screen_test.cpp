@@ -4,6 +4,7 @@
 // by width, a stream that cannot play, and leaving with the position kept.
 #include "ui/ui_world.h"
 
+#include "player/mpv_library.h"
 #include "screens/playback/player_screen.h"
 #include "screens/shell/navigator.h"
 #include "services/history_db.h"
@@ -68,6 +69,46 @@ protected:
 
     QQuickItem *page = nullptr;
     PlayerScreen *player = nullptr;
+};
+
+// Collects the warnings of the player's logging categories while it lives.
+class PlayerWarnings
+{
+public:
+    PlayerWarnings()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&PlayerWarnings::handle);
+    }
+    ~PlayerWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && type == QtWarningMsg && context.category &&
+            QByteArray(context.category).startsWith("kivelo.player"))
+            s_current->lines << message;
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+    static inline PlayerWarnings *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Makes the video engine's library fail to load for as long as it lives; the usual names
+// again afterwards.
+struct MissingMpvLibrary
+{
+    MissingMpvLibrary()
+    {
+        setMpvLibraryCandidatesForTests({{QStringLiteral("kivelo-no-such-mpv-library"), -1}});
+    }
+    ~MissingMpvLibrary() { setMpvLibraryCandidatesForTests({}); }
 };
 
 bool shown(AppRun &app, const char *name)
@@ -254,3 +295,37 @@ TEST_F(PlayerScreenTest, AStreamThatCannotPlaySaysSoAndLeavingKeepsThePosition)
     EXPECT_TRUE(QTest::qWaitFor([&] { return closing.size() == 1; }, 3000));
     EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
 }
+
+TEST_F(PlayerScreenTest, WithoutTheVideoLibraryThePageSaysPlaybackIsUnavailable)
+{
+    PlayerWarnings warnings;
+    MissingMpvLibrary missing;
+    {
+        AppRun app;
+        ASSERT_TRUE(open(
+            app, {{QStringLiteral("title"), QStringLiteral("No engine")},
+                  {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                  {QStringLiteral("historyKey"), QStringLiteral("no-engine")}}));
+        EXPECT_TRUE(player->unavailable());
+        QQuickItem *message = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (message = findVisibleItem(page, QStringLiteral("playerMessage"))); },
+            3000));
+        EXPECT_EQ(message->property("text").toString(), "Video playback is unavailable.");
+        // No controls that would do nothing; the way back stays.
+        EXPECT_FALSE(shown(app, "playPauseButton"));
+        EXPECT_FALSE(shown(app, "subtitlesButton"));
+        EXPECT_FALSE(shown(app, "bufferingCover"));
+        EXPECT_FALSE(shown(app, "playerFailure"));
+        EXPECT_TRUE(shown(app, "backButton"));
+        saveShot(app.window(), QStringLiteral("player_unavailable"));
+        app.click(QStringLiteral("backButton"));
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    }
+    // Why is in the log: the library names tried and what stopped each.
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("kivelo-no-such-mpv-library")).size() > 0)
+        << warnings.lines.join('\n').toStdString();
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("unavailable")).size() > 0)
+        << warnings.lines.join('\n').toStdString();
+}
+

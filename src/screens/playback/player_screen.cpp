@@ -234,10 +234,15 @@ void PlayerScreen::onBufferingChanged()
         return;
     m_buffering = buffering;
     // A stream that gives nothing for the stall limit ends in a message, not a spinner.
-    if (buffering && !m_failed)
+    if (buffering && !m_failed) {
         m_stallTimer.start();
-    else if (!buffering)
+    } else if (!buffering) {
         m_stallTimer.stop();
+        // The engine keeps "playing" through a stall, so the end of the wait is the only
+        // word that data flows again.
+        if (m_failed && m_playing)
+            recover();
+    }
     emit stateChanged();
 }
 
@@ -255,12 +260,28 @@ void PlayerScreen::fail()
     if (m_failed)
         return;
     m_failed = true;
+    m_failedAtMs = m_position;
+    emit stateChanged();
+}
+
+void PlayerScreen::recover()
+{
+    if (!m_failed)
+        return;
+    qCInfo(lcPlayerScreen) << "the stream plays again";
+    m_failed = false;
+    // Still waiting for data: the stall limit counts again from now.
+    if (m_buffering)
+        m_stallTimer.start();
     emit stateChanged();
 }
 
 void PlayerScreen::onPositionChanged()
 {
     const qint64 p = m_engine->position();
+    // Playing on past where the message came: the video plays again.
+    if (m_failed && m_playing && p > m_failedAtMs)
+        recover();
     m_position = p;
     m_duration = m_engine->duration();
     emit positionChanged();

@@ -217,6 +217,8 @@ private:
     void onVolumeChanged();
     void onTracksChanged();
     void fail();
+    /// The stream gives data again after a failure: the message goes.
+    void recover();
     QCoro::Task<> askPipSupport();
     QCoro::Task<> leave();
     void showSeekOverlay(const QString &text);

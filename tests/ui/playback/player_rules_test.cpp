@@ -674,6 +674,45 @@ TEST_F(PlayerRules, AStalledOrBrokenStreamEndsInAMessage)
     EXPECT_TRUE(screen->failed());
 }
 
+TEST_F(PlayerRules, TheStallMessageGoesWhenPlaybackMovesAgain)
+{
+    // The engine keeps reporting "playing" through a stall, as mpv does while it waits
+    // for its cache: only the data flowing again can take the message away.
+    const struct
+    {
+        const char *what;
+        std::function<void(ScriptedEngine &)> resume;
+    } cases[] = {
+        {"the wait for data ends", [](ScriptedEngine &e) { e.setBuffering(false); }},
+        {"the position moves on", [](ScriptedEngine &e) { e.report(e.positionValue + 500); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        addHistory(QStringLiteral("film"), 0);
+        ScriptedEngine *engine = makeScreen();
+        screen->setStallLimitMs(50);
+        screen->start();
+        engine->report(10000, kForty);
+        engine->setPlaying(true);
+        engine->setBuffering(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->failed(); }, 2000));
+        ASSERT_TRUE(engine->playingValue);
+        // A report from where it stalled proves nothing.
+        engine->report(10000);
+        EXPECT_TRUE(screen->failed());
+
+        c.resume(*engine);
+        EXPECT_FALSE(screen->failed());
+        // It plays on and keeps its position, with no message and no pause and play.
+        engine->setBuffering(false);
+        engine->report(30000);
+        EXPECT_TRUE(stored(QStringLiteral("film"), 30000));
+        EXPECT_FALSE(screen->failed());
+        screen.reset();
+        settle();
+    }
+}
+
 TEST_F(PlayerRules, BrightnessGoesToTheEngineAsAnOffset)
 {
     ScriptedEngine *engine = makeScreen();

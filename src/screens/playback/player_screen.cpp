@@ -6,6 +6,7 @@
 #include "screens/shell/navigator.h"
 #include "services/admob_interstitial_service.h"
 #include "services/pip_service.h"
+#include "services/request_url.h"
 
 #include <QQuickWindow>
 
@@ -195,7 +196,9 @@ void PlayerScreen::initPlayer()
         return;
     }
     m_progress.rearmEndSave();
-    m_engine->open(m_streamUrl, kStreamHeaders);
+    // The address stays the base and the link as they are; the request carries it encoded
+    // as a browser would, so names with blanks, "%" or other letters reach the host.
+    m_engine->open(browserRequestUrl(m_streamUrl), kStreamHeaders);
     m_progress.resume();
     emit stateChanged();
 }

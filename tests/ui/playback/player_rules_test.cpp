@@ -2,10 +2,12 @@
 // progress saves (ticks, pause, close, the end of the video), controls, gestures, keys,
 // menus and the stall limit. The real engine is exercised in player_screen_test.cpp.
 #include "platform/platform.h"
+#include "player/media_request.h"
 #include "player/player_engine.h"
 #include "screens/playback/player_format.h"
 #include "screens/playback/player_screen.h"
 #include "services/history_db.h"
+#include "services/request_url.h"
 #include "support/wait_task.h"
 
 #include <QTemporaryDir>
@@ -242,6 +244,55 @@ TEST(PlayerTexts, BrightnessMatrixAddsTheOffsetToColoursOnly)
         EXPECT_DOUBLE_EQ(m[14], c.offset);
         EXPECT_DOUBLE_EQ(m[19], 0); // alpha untouched
     }
+}
+
+TEST(PlayerTexts, StreamAddressesAreRequestedEncodedAsABrowserWould)
+{
+    const struct
+    {
+        const char *address;
+        const char *request;
+    } cases[] = {
+        {"http://h.test/stream/My Film.mp4", "http://h.test/stream/My%20Film.mp4"},
+        // Already encoded: not encoded twice.
+        {"http://h.test/stream/My%20Film.mp4", "http://h.test/stream/My%20Film.mp4"},
+        {"http://h.test/stream/a%2fb%C3%A9.mp4", "http://h.test/stream/a%2fb%C3%A9.mp4"},
+        // A "%" that starts no escape.
+        {"http://h.test/stream/100% sure.mp4", "http://h.test/stream/100%25%20sure.mp4"},
+        {"http://h.test/stream/a%zz%4.mp4", "http://h.test/stream/a%25zz%254.mp4"},
+        {"http://h.test/stream/end%", "http://h.test/stream/end%25"},
+        {"http://h.test/stream/été ß.mkv", "http://h.test/stream/%C3%A9t%C3%A9%20%C3%9F.mkv"},
+        {"http://h.test/s/a\"<>[]^`{|}\\.mp4",
+         "http://h.test/s/a%22%3C%3E%5B%5D%5E%60%7B%7C%7D%5C.mp4"},
+        {"http://h.test/s/tab\there", "http://h.test/s/tab%09here"},
+        // The URL's own delimiters stay; the first "#" starts the fragment.
+        {"http://h.test/s/a b.mp4?x=1&y=a b#t 1#2",
+         "http://h.test/s/a%20b.mp4?x=1&y=a%20b#t%201%232"},
+        {"https://u@h.test:8443/a (1)/b+c;d=e,f!~*'.mp4",
+         "https://u@h.test:8443/a%20(1)/b+c;d=e,f!~*'.mp4"},
+        {"http://h.test", "http://h.test"},
+        {"file:///home/u/My Film.mp4", "file:///home/u/My%20Film.mp4"},
+        // Not an address: a local path stays as it is.
+        {"/home/u/My Film.mp4", "/home/u/My Film.mp4"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString request = browserRequestUrl(QString::fromUtf8(c.address));
+        EXPECT_EQ(request.toStdString(), c.request);
+        // What the player opens must pass strict URL parsing.
+        if (request.startsWith(QLatin1String("http")))
+            EXPECT_TRUE(mediaTargetForAddress(request).has_value());
+    }
+}
+
+TEST_F(PlayerRules, OpensTheStreamEncodedForTheRequest)
+{
+    ScriptedEngine *engine = makeScreen(QStringLiteral("http://stream.test/Film 100%.mp4"));
+    screen->start();
+    EXPECT_EQ(engine->opened, QStringList{"http://stream.test/Film%20100%25.mp4"});
+    // The screen's address stays the base and the link as given.
+    EXPECT_EQ(screen->streamUrl(), "http://stream.test/Film 100%.mp4");
 }
 
 TEST_F(PlayerRules, OpensTheStreamWithTheThreeHeaders)

@@ -10,9 +10,12 @@
 #include "services/history_db.h"
 #include "support/wait_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -327,5 +330,47 @@ TEST_F(PlayerScreenTest, WithoutTheVideoLibraryThePageSaysPlaybackIsUnavailable)
         << warnings.lines.join('\n').toStdString();
     EXPECT_TRUE(warnings.lines.filter(QStringLiteral("unavailable")).size() > 0)
         << warnings.lines.join('\n').toStdString();
+}
+
+TEST_F(PlayerScreenTest, PlaysFileNamesThatAreNotValidAddressesAsTheyStand)
+{
+    // A stream host of its own, serving the sample under names that need encoding.
+    QTemporaryDir media;
+    ASSERT_TRUE(media.isValid());
+    const QString sample =
+        QDir(qEnvironmentVariable("KIVELO_MEDIA_DIR",
+                                  QStringLiteral(KIVELO_SOURCE_DIR "/.cache/media")))
+            .filePath(QStringLiteral("sample.mp4"));
+    const struct
+    {
+        const char *file;
+        const char *link;
+    } cases[] = {
+        {"My Film.mp4", "My Film.mp4"},
+        {"été à Paris.mp4", "été à Paris.mp4"},
+        {"cut [1] {x} ^`|.mp4", "cut [1] {x} ^`|.mp4"},
+        {"Already Encoded.mp4", "Already%20Encoded.mp4"},
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(QFile::copy(sample, media.filePath(QString::fromUtf8(c.file)))) << c.file;
+    devserver::DevServer::Options options;
+    options.mediaDir = media.path().toStdString();
+    devserver::DevServer host(options);
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(host.start());
+
+    AppRun app;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString address = origin + QStringLiteral("/stream/") + QString::fromUtf8(c.link);
+        ASSERT_TRUE(open(app, {{QStringLiteral("title"), QString::fromUtf8(c.file)},
+                               {QStringLiteral("streamUrl"), address},
+                               {QStringLiteral("historyKey"), QStringLiteral("odd-name")}}));
+        EXPECT_EQ(player->streamUrl(), address);
+        EXPECT_TRUE(playingPast(500)) << "failed: " << player->failed();
+        EXPECT_FALSE(player->failed());
+        app.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    }
+    host.stop();
 }
 

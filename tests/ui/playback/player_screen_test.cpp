@@ -374,3 +374,45 @@ TEST_F(PlayerScreenTest, PlaysFileNamesThatAreNotValidAddressesAsTheyStand)
     host.stop();
 }
 
+TEST_F(PlayerScreenTest, TheBrightnessSliderScalesIntoLowWindowsAndStaysUsable)
+{
+    AppRun app;
+    ASSERT_TRUE(
+        open(app, {{QStringLiteral("title"), QStringLiteral("Low")},
+                   {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                   {QStringLiteral("historyKey"), QStringLiteral("low-film")}}));
+    for (const int height : {480, 250, 200, 150, 120}) {
+        SCOPED_TRACE(height);
+        app.resize(480, height);
+        QQuickItem *slider = findVisibleItem(page, QStringLiteral("brightnessSlider"));
+        ASSERT_NE(slider, nullptr) << "the slider is gone";
+        QQuickItem *panel = app.need(QStringLiteral("brightnessPanel"));
+        const QRectF onScreen =
+            panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        EXPECT_TRUE(QRectF(0, 0, 480, height).contains(onScreen))
+            << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
+            << onScreen.height();
+        if (height == 150)
+            saveShot(app.window(), QStringLiteral("player_low_window"));
+
+        // A click near its top brightens, near its bottom darkens.
+        const struct
+        {
+            double at;
+            bool brighter;
+        } clicks[] = {{0.05, true}, {0.95, false}};
+        for (const auto &click : clicks) {
+            const QPointF point =
+                slider->mapToScene(QPointF(slider->width() / 2, slider->height() * click.at));
+            QTest::mouseClick(app.window(), Qt::LeftButton, {}, point.toPoint());
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return click.brighter ? player->brightness() > 0.2
+                                          : player->brightness() < -0.2;
+                },
+                2000))
+                << "at " << click.at << ": " << player->brightness();
+        }
+    }
+}
+

@@ -185,17 +185,17 @@ Page {
         }
     }
 
-    // 5. Buffering: a darkening cover with a spinner; it takes the pointer, so the
-    // controls under it wait, but the top bar stays above it.
+    // 5. Buffering: a darkening cover with a spinner; the controls under it wait, but
+    // the video's gestures work over it as anywhere else, and the top bar stays above.
     Rectangle {
         objectName: "bufferingCover"
         anchors.fill: parent
         visible: page.chrome && player.buffering && !player.failed && !page.idle
         color: AppTheme.playerOverlay
-        MouseArea {
+        PlayerGestures {
+            objectName: "bufferingGestures"
             anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onWheel: (wheel) => wheel.accepted = true
+            controller: player
         }
         KSpinner {
             anchors.centerIn: parent

@@ -38,18 +38,24 @@ Rectangle {
         GradientStop { position: 1; color: "transparent" }
     }
 
-    Pane {
+    // A plain Item, not a Pane or other Control: those take every press, and between
+    // its buttons the bar is part of the video, where taps, double taps and holds act.
+    Item {
         id: pane
+        readonly property real leftPadding: 12
+        readonly property real rightPadding: 12
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        leftPadding: 12
-        rightPadding: 12
-        topPadding: 8
-        bottomPadding: 8
-        background: null
+        implicitHeight: barRow.implicitHeight + 16
+        height: implicitHeight
         RowLayout {
+            id: barRow
             anchors.fill: parent
+            anchors.leftMargin: pane.leftPadding
+            anchors.rightMargin: pane.rightPadding
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
             spacing: 8
             KIconButton {
                 focusPolicy: Qt.NoFocus

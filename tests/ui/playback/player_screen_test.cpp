@@ -416,3 +416,59 @@ TEST_F(PlayerScreenTest, TheBrightnessSliderScalesIntoLowWindowsAndStaysUsable)
     }
 }
 
+TEST_F(PlayerScreenTest, TapsDoubleTapsAndHoldsActOverTheTopBarAndTheBufferingCover)
+{
+    // A slow stream host keeps the buffering cover up for the whole test.
+    world().server->setFault("/stream/", devserver::Fault::slow(20000));
+    AppRun app;
+    ASSERT_TRUE(
+        open(app, {{QStringLiteral("title"), QStringLiteral("Gestures")},
+                   {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                   {QStringLiteral("historyKey"), QStringLiteral("gestures")}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(app, "bufferingCover"); }, 5000));
+    QQuickWindow *window = app.window();
+    QQuickItem *topBar = app.need(QStringLiteral("playerTopBar"));
+    ASSERT_NE(topBar, nullptr);
+    const int width = window->width();
+    const int barY = int(topBar->height() / 2);
+    const int coverY = window->height() * 2 / 3;
+    const struct
+    {
+        const char *where;
+        QPoint left;
+        QPoint right;
+    } places[] = {
+        // Beside the title, away from the buttons at the bar's right end.
+        {"the top bar", QPoint(width * 3 / 10, barY), QPoint(width * 6 / 10, barY)},
+        {"the buffering cover", QPoint(width / 4, coverY), QPoint(width * 3 / 4, coverY)},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        ASSERT_TRUE(shown(app, "bufferingCover"));
+
+        // A tap shows or hides the controls.
+        const bool before = player->controlsVisible();
+        QTest::mouseClick(window, Qt::LeftButton, {}, place.left);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->controlsVisible() != before; }, 3000));
+
+        // A double tap seeks by the half it lands on.
+        QTest::mouseDClick(window, Qt::LeftButton, {}, place.left);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->seekOverlayText() == "-5s"; }, 3000));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, place.right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->seekOverlayText() == "+5s"; }, 3000));
+        // A double tap is not also a tap.
+        EXPECT_EQ(player->controlsVisible(), !before);
+
+        // A press and hold plays at double speed until released.
+        QTest::mousePress(window, Qt::LeftButton, {}, place.right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->holdBoost(); }, 3000));
+        EXPECT_EQ(player->speed(), 2.0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, place.right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !player->holdBoost(); }, 3000));
+        EXPECT_EQ(player->speed(), 1.0);
+    }
+    // The controls keep their own clicks: the back button still leaves.
+    app.click(QStringLiteral("backButton"));
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    world().server->clearFaults();
+}

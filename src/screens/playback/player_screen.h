@@ -121,6 +121,9 @@ public:
     void setStallLimitMs(int ms) { m_stallTimer.setInterval(ms); }
     void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
     PlayerEngine *engine() const { return m_engine.get(); }
+    /// For tests: the timers that hide the controls and end a stall are counting.
+    bool hideTimerActive() const { return m_hideTimer.isActive(); }
+    bool stallTimerActive() const { return m_stallTimer.isActive(); }
     PlayerProgress &progress() { return m_progress; }
     const TrackMenu &trackMenu() const { return m_trackMenu; }
     /// `start()` has run.

@@ -10,6 +10,7 @@
 #include "services/request_url.h"
 #include "support/wait_task.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -164,6 +165,12 @@ protected:
     std::optional<TvProgressEntry> storedProgress(const QString &show)
     {
         return waitTask(db->fetchTvProgress(show));
+    }
+    /// Waits until the progress timer has ticked `count` more times.
+    bool ticksRan(int count)
+    {
+        QSignalSpy ticks(&screen->progress(), &PlayerProgress::ticked);
+        return QTest::qWaitFor([&] { return ticks.size() >= count; }, 3000);
     }
     /// Lets every queued database operation finish.
     void settle() { waitTask(db->fetchByKey(QStringLiteral("-"))); }
@@ -379,7 +386,7 @@ TEST_F(PlayerRules, TicksSaveWhenThePositionMovedFifteenSeconds)
     ASSERT_TRUE(stored(QStringLiteral("film"), 15000));
     EXPECT_EQ(screen->progress().lastSavedMs(), 15000);
     engine->report(29999); // under 15 s since the last save
-    QTest::qWait(100);
+    ASSERT_TRUE(ticksRan(2));
     settle();
     EXPECT_EQ(storedPosition(QStringLiteral("film")), 15000);
     engine->report(30000);
@@ -422,7 +429,7 @@ TEST_F(PlayerRules, TheCreditsSaveZeroWhateverSavesAfterwards)
     EXPECT_EQ(screen->progress().lastSavedMs(), 0);
     // Ticks, a pause and the close in the credits keep 0.
     engine->report(kForty - 5000);
-    QTest::qWait(100);
+    ASSERT_TRUE(ticksRan(2));
     engine->pause();
     settle();
     EXPECT_EQ(storedPosition(QStringLiteral("film")), 0);
@@ -470,7 +477,7 @@ TEST_F(PlayerRules, EpisodesWriteTheShowsProgressAndDownloadsOnlyAnExistingRow)
     screen->start();
     engine->setPlaying(true);
     engine->report(20000, kForty);
-    QTest::qWait(100);
+    ASSERT_TRUE(ticksRan(2));
     screen.reset();
     settle();
     EXPECT_EQ(storedPosition(QStringLiteral("task-1")), std::nullopt);
@@ -484,7 +491,7 @@ TEST_F(PlayerRules, NoAddressOpensNothingAndWritesNothing)
     screen->start();
     engine->setPlaying(true);
     engine->report(50000, kForty);
-    QTest::qWait(60);
+    ASSERT_TRUE(ticksRan(2));
     EXPECT_TRUE(engine->opened.isEmpty());
     screen.reset();
     settle();
@@ -602,8 +609,7 @@ TEST_F(PlayerRules, ControlsHideOnlyWhilePlaying)
     screen->setHideDelayMs(30);
     screen->start();
     EXPECT_TRUE(screen->controlsVisible());
-    QTest::qWait(80); // no timer until the first tap or play/pause
-    EXPECT_TRUE(screen->controlsVisible());
+    EXPECT_FALSE(screen->hideTimerActive()); // no timer until the first tap or play/pause
 
     screen->playPause(); // plays, starts the timer
     EXPECT_TRUE(engine->playingValue);
@@ -611,7 +617,8 @@ TEST_F(PlayerRules, ControlsHideOnlyWhilePlaying)
     screen->toggleControls();
     EXPECT_TRUE(screen->controlsVisible());
     screen->playPause(); // paused: the controls stay
-    QTest::qWait(100);
+    ASSERT_TRUE(screen->hideTimerActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->hideTimerActive(); }, 2000));
     EXPECT_TRUE(screen->controlsVisible());
     screen->toggleControls();
     EXPECT_FALSE(screen->controlsVisible());
@@ -717,8 +724,9 @@ TEST_F(PlayerRules, AStalledOrBrokenStreamEndsInAMessage)
     // Buffering that ends in time is not a failure.
     engine->setPlaying(false);
     engine->setBuffering(true);
+    EXPECT_TRUE(screen->stallTimerActive());
     engine->setBuffering(false);
-    QTest::qWait(120);
+    EXPECT_FALSE(screen->stallTimerActive());
     EXPECT_FALSE(screen->failed());
 
     emit engine->failed(QStringLiteral("loading failed"));

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -103,6 +105,35 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// Counts the presses of one key that reach an object, as they are delivered.
+class KeySeen : public QObject
+{
+public:
+    KeySeen(QObject *target, int key) : m_target(target), m_key(key)
+    {
+        if (m_target)
+            m_target->installEventFilter(this);
+    }
+    ~KeySeen() override
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+    }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++presses;
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_target;
+    int m_key;
+};
+
 // Makes the video engine's library fail to load for as long as it lives; the usual names
 // again afterwards.
 struct MissingMpvLibrary
@@ -164,10 +195,20 @@ TEST_F(PlayerScreenTest, ResumesPlaysAndChoosesTracksFromTheFile)
     EXPECT_TRUE(shown(app, "trackTab_Subtitles"));
     saveShot(app.window(), QStringLiteral("player_tracks"));
 
-    // Keys belong to the dialog while it is open.
-    app.pressKey(Qt::Key_Space);
-    QTest::qWait(150);
-    EXPECT_TRUE(player->playing());
+    // Keys belong to the dialog while it is open: the key reaches the dialog's focused
+    // item, and never the page that would pause.
+    {
+        QQuickItem *focused = app.window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_NE(focused, page);
+        KeySeen inDialog(focused, Qt::Key_Space);
+        KeySeen onPage(page, Qt::Key_Space);
+        app.pressKey(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inDialog.presses > 0; }, 3000));
+        EXPECT_EQ(onPage.presses, 0);
+        EXPECT_TRUE(dialog->property("opened").toBool());
+        EXPECT_TRUE(player->playing());
+    }
 
     app.click(QStringLiteral("trackOption_Commentary"));
     app.click(QStringLiteral("trackTab_Subtitles"));

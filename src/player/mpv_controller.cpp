@@ -112,11 +112,33 @@ QVariantList tracksFromNode(const mpv_event_property &property)
             {QStringLiteral("type"), nodeString(mapValue(entry, mpv::track::type))},
             {QStringLiteral("title"), nodeString(mapValue(entry, mpv::track::title))},
             {QStringLiteral("lang"), nodeString(mapValue(entry, mpv::track::lang))},
+            {QStringLiteral("codec"), nodeString(mapValue(entry, mpv::track::codec))},
             {QStringLiteral("selected"),
              selected && selected->format == MPV_FORMAT_FLAG && selected->u.flag != 0},
         });
     }
     return tracks;
+}
+
+// Subtitles made of pictures (DVD, Blu-ray, DVB, DivX) have no text to give: the engine
+// draws those itself.
+bool isBitmapSubtitleCodec(const QString &codec)
+{
+    static const QStringList bitmapCodecs{
+        QStringLiteral("dvd_subtitle"), QStringLiteral("hdmv_pgs_subtitle"),
+        QStringLiteral("dvb_subtitle"), QStringLiteral("xsub"), QStringLiteral("dvb_teletext")};
+    return bitmapCodecs.contains(codec);
+}
+
+bool selectedSubtitleIsBitmap(const QVariantList &tracks)
+{
+    for (const QVariant &track : tracks) {
+        const QVariantMap map = track.toMap();
+        if (map.value(QStringLiteral("type")).toString() == QLatin1String("sub") &&
+            map.value(QStringLiteral("selected")).toBool())
+            return isBitmapSubtitleCodec(map.value(QStringLiteral("codec")).toString());
+    }
+    return false;
 }
 
 int selectedTrack(const QVariantList &tracks, const QString &type)
@@ -380,6 +402,13 @@ void MpvController::handlePropertyChange(std::uint64_t id, const mpv_event_prope
         m_tracks = std::move(tracks);
         m_audioTrack = selectedTrack(m_tracks, QStringLiteral("audio"));
         m_subtitleTrack = selectedTrack(m_tracks, QStringLiteral("sub"));
+        // The application draws text subtitles from "sub-text"; picture subtitles have no
+        // text, so for them the engine's own drawing is turned on, and off again for text.
+        if (const bool bitmap = selectedSubtitleIsBitmap(m_tracks);
+            bitmap != m_engineDrawsSubtitles) {
+            m_engineDrawsSubtitles = bitmap;
+            sendFlag(mpv::option::subVisibility, bitmap);
+        }
         if (const int video = selectedTrack(m_tracks, QStringLiteral("video")); video > 0)
             m_lastVideoTrack = video;
         emit tracksChanged();

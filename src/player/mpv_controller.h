@@ -175,6 +175,8 @@ private:
     QVariantList m_tracks;
     int m_audioTrack = 0;
     int m_subtitleTrack = 0;
+    // The engine draws the chosen subtitles itself (a picture track); off for text ones.
+    bool m_engineDrawsSubtitles = false;
     int m_lastVideoTrack = 0; // to select again when a new render context replaces the old
     QString m_subtitleText;
     QString m_audioChoice = QStringLiteral("auto");

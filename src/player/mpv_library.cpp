@@ -5,6 +5,7 @@
 #include <QLibrary>
 
 #include <atomic>
+#include <mutex>
 
 namespace kivelo {
 
@@ -85,20 +86,63 @@ std::unique_ptr<MpvApi> loadMpvApi(const std::vector<MpvLibraryName> &candidates
     return nullptr;
 }
 
+namespace {
+
+// What mpvApi() answers. Loaded once; a test may ask for another load, and every table
+// loaded stays alive, so a pointer handed out once never dangles.
+struct ApiState
+{
+    std::mutex mutex;
+    bool tried = false;
+    const MpvApi *current = nullptr;
+    std::vector<std::unique_ptr<MpvApi>> loaded;
+    std::vector<MpvLibraryName> testCandidates;
+};
+
+ApiState &apiState()
+{
+    static ApiState state;
+    return state;
+}
+
+std::atomic<const MpvApi *> g_api{nullptr};
+
+} // namespace
+
 const MpvApi *mpvApi()
 {
-    // A function-local static is initialised once even when several threads ask at once,
-    // so the library is loaded and the warning written once.
-    static const std::unique_ptr<MpvApi> api = [] {
-        QString error;
-        std::unique_ptr<MpvApi> loaded = loadMpvApi(mpvLibraryCandidates(), &error);
-        if (loaded)
-            g_loaded.store(true);
-        else
-            qCWarning(lcPlayer) << "libmpv could not be loaded, videos cannot play:" << error;
-        return loaded;
-    }();
-    return api.get();
+    // Called for every libmpv call, from the render thread too: once loaded, no lock.
+    if (const MpvApi *api = g_api.load(std::memory_order_acquire))
+        return api;
+    ApiState &state = apiState();
+    // Several threads asking at once load the library and write the warning once.
+    std::lock_guard lock(state.mutex);
+    if (state.tried)
+        return state.current;
+    state.tried = true;
+    QString error;
+    std::unique_ptr<MpvApi> loaded = loadMpvApi(
+        state.testCandidates.empty() ? mpvLibraryCandidates() : state.testCandidates, &error);
+    if (!loaded) {
+        qCWarning(lcPlayer) << "libmpv could not be loaded, videos cannot play:" << error;
+        state.current = nullptr;
+        return nullptr;
+    }
+    g_loaded.store(true);
+    state.current = loaded.get();
+    state.loaded.push_back(std::move(loaded));
+    g_api.store(state.current, std::memory_order_release);
+    return state.current;
+}
+
+void setMpvLibraryCandidatesForTests(std::vector<MpvLibraryName> candidates)
+{
+    ApiState &state = apiState();
+    std::lock_guard lock(state.mutex);
+    state.testCandidates = std::move(candidates);
+    state.tried = false;
+    state.current = nullptr;
+    g_api.store(nullptr, std::memory_order_release);
 }
 
 bool mpvLibraryLoaded()

@@ -69,4 +69,10 @@ std::vector<MpvLibraryName> mpvLibraryCandidates();
 std::unique_ptr<MpvApi> loadMpvApi(const std::vector<MpvLibraryName> &candidates,
                                    QString *error = nullptr);
 
+/// For tests: the next mpvApi() loads from `candidates` instead of the usual names, as at
+/// the start of a process; an empty list goes back to the usual names. Tables loaded
+/// before stay valid. Only while no player exists: a player's calls go to whatever
+/// mpvApi() answers.
+void setMpvLibraryCandidatesForTests(std::vector<MpvLibraryName> candidates);
+
 } // namespace kivelo

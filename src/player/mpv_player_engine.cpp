@@ -39,6 +39,11 @@ MpvPlayerEngine::MpvPlayerEngine(MpvVideoItem *item, QObject *parent)
     connect(item, &MpvVideoItem::playbackFailed, this, &PlayerEngine::failed);
 }
 
+bool MpvPlayerEngine::available() const
+{
+    return m_item && m_item->controller()->handle() != nullptr;
+}
+
 void MpvPlayerEngine::open(const QString &address, const QStringList &headers)
 {
     if (m_item)

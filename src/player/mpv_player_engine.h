@@ -28,6 +28,7 @@ public:
     void selectSubtitleTrack(const QString &id) override;
     void setBrightnessOffset(double offset) override;
 
+    bool available() const override;
     bool playing() const override;
     qint64 position() const override;
     qint64 duration() const override;

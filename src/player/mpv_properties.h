@@ -57,6 +57,7 @@ inline constexpr char type[] = "type";
 inline constexpr char title[] = "title";
 inline constexpr char lang[] = "lang";
 inline constexpr char selected[] = "selected";
+inline constexpr char codec[] = "codec";
 } // namespace track
 
 namespace command {

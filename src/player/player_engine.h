@@ -62,6 +62,9 @@ public:
     /// 0..1 scale (-0.6..0.6).
     virtual void setBrightnessOffset(double offset) = 0;
 
+    /// The engine can play at all; false when its library could not be loaded, and then
+    /// nothing ever plays.
+    virtual bool available() const { return true; }
     virtual bool playing() const = 0;
     virtual qint64 position() const = 0;
     virtual qint64 duration() const = 0;

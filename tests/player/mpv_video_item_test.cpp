@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -116,6 +118,121 @@ QVariantList tracksOfType(const MpvVideoItem &item, const QString &type)
             result.append(track);
     }
     return result;
+}
+
+// A DVD subtitle track (bitmaps, no text), for the sample made below: one block, a
+// magenta bar 320x40 near the bottom of a 640x360 picture, shown from the start for 50 s.
+// Written as a VobSub pair (.idx and .sub, MPEG program stream with one subpicture
+// unit), which ffmpeg then muxes next to the sample's video.
+QByteArray subpictureUnit()
+{
+    constexpr int width = 320;
+    constexpr int height = 40;
+    constexpr int x1 = 160;
+    constexpr int y1 = 300;
+    QByteArray unit(4, '\0');
+    // Every line "colour 1 to the end of the line"; the top field, then the bottom one.
+    const int topField = unit.size();
+    for (int line = 0; line < height / 2; ++line)
+        unit.append("\x00\x01", 2);
+    const int bottomField = unit.size();
+    for (int line = 0; line < height / 2; ++line)
+        unit.append("\x00\x01", 2);
+    auto put16 = [&unit](int value) {
+        unit.append(char((value >> 8) & 0xff));
+        unit.append(char(value & 0xff));
+    };
+    const int first = unit.size();
+    const int second = first + 2 + 2 + 3 + 3 + 7 + 5 + 1 + 1;
+    put16(0);                       // shown at once
+    put16(second);                  // the next control sequence
+    unit.append("\x03\x00\x10", 3); // colours: pixel value 1 takes palette entry 1
+    unit.append("\x04\x00\xf0", 3); // opacity: pixel value 1 opaque, the rest clear
+    const int x2 = x1 + width - 1;
+    const int y2 = y1 + height - 1;
+    unit.append('\x05');
+    unit.append(char(x1 >> 4));
+    unit.append(char(((x1 & 0xf) << 4) | (x2 >> 8)));
+    unit.append(char(x2 & 0xff));
+    unit.append(char(y1 >> 4));
+    unit.append(char(((y1 & 0xf) << 4) | (y2 >> 8)));
+    unit.append(char(y2 & 0xff));
+    unit.append('\x06');
+    put16(topField);
+    put16(bottomField);
+    unit.append('\x01'); // start showing
+    unit.append('\xff');
+    EXPECT_EQ(unit.size(), second);
+    put16(50 * 90000 / 1024); // hidden after 50 s
+    put16(second);            // the last sequence points at itself
+    unit.append('\x02');      // stop showing
+    unit.append('\xff');
+    unit[0] = char((unit.size() >> 8) & 0xff);
+    unit[1] = char(unit.size() & 0xff);
+    unit[2] = char((first >> 8) & 0xff);
+    unit[3] = char(first & 0xff);
+    return unit;
+}
+
+QByteArray vobSubPack(const QByteArray &unit)
+{
+    // A pack header with clock 0, then a private stream 1 packet with presentation time 0
+    // holding subpicture stream 0x20, padded to the 2048 bytes of a DVD sector.
+    QByteArray pack = QByteArray::fromHex("000001ba4400040004010189c3f8");
+    QByteArray pes = QByteArray::fromHex("8180052100010001") + QByteArray(1, '\x20') + unit;
+    pack += QByteArray::fromHex("000001bd");
+    pack.append(char((pes.size() >> 8) & 0xff));
+    pack.append(char(pes.size() & 0xff));
+    pack += pes;
+    const int padding = 2048 - pack.size() - 6;
+    pack += QByteArray::fromHex("000001be");
+    pack.append(char((padding >> 8) & 0xff));
+    pack.append(char(padding & 0xff));
+    pack += QByteArray(padding, '\xff');
+    return pack;
+}
+
+/// The sample's video with a DVD subtitle track as its only subtitles, in `dir`.
+QString makeBitmapSubtitleSample(const QString &dir)
+{
+    QFile sub(QDir(dir).filePath(QStringLiteral("bars.sub")));
+    if (!sub.open(QIODevice::WriteOnly) || sub.write(vobSubPack(subpictureUnit())) < 0)
+        return {};
+    sub.close();
+    QFile idx(QDir(dir).filePath(QStringLiteral("bars.idx")));
+    if (!idx.open(QIODevice::WriteOnly))
+        return {};
+    idx.write("# VobSub index file, v7 (do not modify this line!)\n"
+              "size: 640x360\n"
+              "org: 0, 0\n"
+              "scale: 100%, 100%\n"
+              "alpha: 100%\n"
+              "smooth: OFF\n"
+              "fadein/out: 0, 0\n"
+              "align: OFF at LEFT TOP\n"
+              "time offset: 0\n"
+              "forced subs: OFF\n"
+              "palette: 000000, ff00ff, ffffff, 808080, 000000, 000000, 000000, 000000, "
+              "000000, 000000, 000000, 000000, 000000, 000000, 000000, 000000\n"
+              "custom colors: OFF, tridx: 0000, colors: 000000, 000000, 000000, 000000\n"
+              "langidx: 0\n"
+              "id: en, index: 0\n"
+              "timestamp: 00:00:00:000, filepos: 000000000\n");
+    idx.close();
+    const QString out = QDir(dir).filePath(QStringLiteral("bitmap-subtitles.mkv"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                  QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"),
+                  sampleVideoPath(), QStringLiteral("-i"), idx.fileName(), QStringLiteral("-map"),
+                  QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:s"),
+                  QStringLiteral("-t"), QStringLiteral("20"), QStringLiteral("-c"),
+                  QStringLiteral("copy"), out});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg: " << ffmpeg.readAllStandardError().toStdString();
+        return {};
+    }
+    return out;
 }
 
 // A 640x360 window whose content is one MpvVideoItem filling it.
@@ -594,6 +711,68 @@ INSTANTIATE_TEST_SUITE_P(Orders, MpvVideoItemTeardownTest,
                          [](const ::testing::TestParamInfo<Teardown> &info) {
                              return std::string(nameOf(info.param));
                          });
+
+// The share of the pixels of `area` that are the picture subtitle's magenta.
+double magentaShare(const QImage &frame, const QRect &area)
+{
+    const QImage image = frame.convertToFormat(QImage::Format_RGB32);
+    int magenta = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) > 200)
+                ++magenta;
+        }
+    }
+    return double(magenta) / (area.width() * area.height());
+}
+
+TEST_F(MpvVideoItemTest, DrawsPictureSubtitlesWhichHaveNoText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = makeBitmapSubtitleSample(dir.path());
+    ASSERT_FALSE(file.isEmpty());
+    player.show();
+    player.item->open(QUrl::fromLocalFile(file).toString(), {});
+    ASSERT_TRUE(player.waitForPositionPast(500)) << "position " << player.item->position();
+    player.item->pause();
+    const QVariantList subtitles = tracksOfType(*player.item, QStringLiteral("sub"));
+    ASSERT_EQ(subtitles.size(), 1);
+    const int id = subtitles.first().toMap().value(QStringLiteral("id")).toInt();
+    EXPECT_EQ(subtitles.first().toMap().value(QStringLiteral("codec")).toString(), "dvd_subtitle");
+
+    // The bar of the subtitle, inside its 320x40 rectangle near the bottom of the picture.
+    const QRect bar(170, 305, 300, 30);
+    const struct
+    {
+        const char *what;
+        int track;
+        bool drawn;
+    } cases[] = {
+        {"the picture track, chosen by the engine", -1, true},
+        {"no subtitles", 0, false},
+        {"the picture track, chosen again", id, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.track >= 0) {
+            player.item->setSubtitleTrack(c.track);
+            ASSERT_TRUE(waitFor([&] { return player.item->subtitleTrack() == c.track; }));
+            player.item->seekTo(1000 + c.track); // a fresh frame of the paused picture
+        }
+        QImage frame;
+        EXPECT_TRUE(waitFor([&] {
+            frame = player.window->grabWindow();
+            return c.drawn ? magentaShare(frame, bar) > 0.9 : magentaShare(frame, bar) < 0.5;
+        })) << "magenta share "
+            << magentaShare(frame, bar);
+        // A picture subtitle has no text for the application to draw.
+        EXPECT_TRUE(player.item->subtitleText().isEmpty());
+        if (c.drawn)
+            keepScreenshot(frame, "kivelo_player_picture_subtitle");
+    }
+}
 
 } // namespace
 } // namespace kivelo

@@ -2,7 +2,7 @@ import QtQuick
 import Kivelo
 
 // The brightness slider at the right edge. It shrinks when the page is too low for
-// it and goes once it would be too small to use.
+// it, however low the page, and stays: brightness matters most in a small window too.
 Rectangle {
     id: brightnessBar
     required property PlayerScreenController controller
@@ -14,8 +14,11 @@ Rectangle {
     height: brightnessColumn.implicitHeight + 20
     radius: 22
     color: AppTheme.playerControlBackground
-    scale: Math.min(1, (roomHeight - 200) / height)
-    visible: scale > 0.3
+    // It stands centred between the top bar and the seek bar, which take up to 200 of
+    // the height; in a low page they take a smaller share, so the slider keeps a part
+    // of the height that it can use, and its scaled height never exceeds the page's.
+    readonly property real reserved: Math.min(200, roomHeight * 0.6)
+    scale: Math.max(0.01, Math.min(1, (roomHeight - reserved) / height))
     Column {
         id: brightnessColumn
         anchors.centerIn: parent

@@ -9,7 +9,7 @@ MouseArea {
     required property PlayerScreenController controller
 
     objectName: "playerGestures"
-    visible: !controller.missingStreamUrl
+    visible: !controller.missingStreamUrl && !controller.unavailable
     acceptedButtons: Qt.LeftButton | Qt.BackButton
     pressAndHoldInterval: 500
     onClicked: (mouse) => {

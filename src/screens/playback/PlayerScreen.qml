@@ -19,6 +19,8 @@ Page {
     readonly property bool compact: width < 260
     readonly property bool narrow: width < 360
     readonly property bool chrome: !player.pipChromeHidden
+    // Nothing can play: only a message, the top bar to leave, and no controls.
+    readonly property bool idle: player.missingStreamUrl || player.unavailable
 
     focus: true
     Accessible.name: title
@@ -26,7 +28,7 @@ Page {
     // background would only be drawn over again every frame.
     background: Rectangle {
         color: AppTheme.playerBackground
-        visible: player.missingStreamUrl
+        visible: page.idle
     }
 
     PlayerScreenController {
@@ -71,8 +73,8 @@ Page {
         width: Math.min(implicitWidth, parent.width - 48)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        visible: player.missingStreamUrl
-        text: "Missing stream URL."
+        visible: page.idle
+        text: player.missingStreamUrl ? "Missing stream URL." : "Video playback is unavailable."
         color: AppTheme.playerSoftText
         font: AppTheme.bodyLarge
     }
@@ -142,7 +144,7 @@ Page {
         objectName: "playerFailure"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -96
-        visible: player.failed && !player.missingStreamUrl
+        visible: player.failed && !page.idle
         text: "Unable to play this video."
         color: AppTheme.playerForeground
         font: AppTheme.bodyLarge
@@ -157,7 +159,7 @@ Page {
     Item {
         objectName: "controlsOverlay"
         anchors.fill: parent
-        visible: page.chrome && !player.missingStreamUrl
+        visible: page.chrome && !page.idle
         opacity: player.controlsVisible ? 1 : 0
         enabled: player.controlsVisible
         Behavior on opacity { NumberAnimation { duration: 200 } }
@@ -183,17 +185,17 @@ Page {
         }
     }
 
-    // 5. Buffering: a darkening cover with a spinner; it takes the pointer, so the
-    // controls under it wait, but the top bar stays above it.
+    // 5. Buffering: a darkening cover with a spinner; the controls under it wait, but
+    // the video's gestures work over it as anywhere else, and the top bar stays above.
     Rectangle {
         objectName: "bufferingCover"
         anchors.fill: parent
-        visible: page.chrome && player.buffering && !player.failed && !player.missingStreamUrl
+        visible: page.chrome && player.buffering && !player.failed && !page.idle
         color: AppTheme.playerOverlay
-        MouseArea {
+        PlayerGestures {
+            objectName: "bufferingGestures"
             anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onWheel: (wheel) => wheel.accepted = true
+            controller: player
         }
         KSpinner {
             anchors.centerIn: parent

@@ -19,8 +19,10 @@ Rectangle {
     /// The menu closed; the page takes the keys back.
     signal menuClosed()
 
+    // Nothing can play (no address, or no engine): only the way back.
+    readonly property bool idle: controller.missingStreamUrl || controller.unavailable
     readonly property bool narrow: pane.width - pane.leftPadding - pane.rightPadding < 520
-    readonly property bool shown: controller.missingStreamUrl || controller.controlsVisible
+    readonly property bool shown: idle || controller.controlsVisible
                                   || controller.buffering || controller.failed
 
     objectName: "playerTopBar"
@@ -31,23 +33,29 @@ Rectangle {
     gradient: Gradient {
         GradientStop {
             position: 0
-            color: topBar.controller.missingStreamUrl ? "transparent" : AppTheme.playerOverlay
+            color: topBar.idle ? "transparent" : AppTheme.playerOverlay
         }
         GradientStop { position: 1; color: "transparent" }
     }
 
-    Pane {
+    // A plain Item, not a Pane or other Control: those take every press, and between
+    // its buttons the bar is part of the video, where taps, double taps and holds act.
+    Item {
         id: pane
+        readonly property real leftPadding: 12
+        readonly property real rightPadding: 12
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        leftPadding: 12
-        rightPadding: 12
-        topPadding: 8
-        bottomPadding: 8
-        background: null
+        implicitHeight: barRow.implicitHeight + 16
+        height: implicitHeight
         RowLayout {
+            id: barRow
             anchors.fill: parent
+            anchors.leftMargin: pane.leftPadding
+            anchors.rightMargin: pane.rightPadding
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
             spacing: 8
             KIconButton {
                 focusPolicy: Qt.NoFocus
@@ -61,7 +69,7 @@ Rectangle {
             KLabel {
                 objectName: "playerTitle"
                 Layout.fillWidth: true
-                visible: !topBar.controller.missingStreamUrl
+                visible: !topBar.idle
                 text: topBar.title
                 color: AppTheme.playerForeground
                 font.family: AppTheme.titleMedium.family
@@ -72,7 +80,7 @@ Rectangle {
             }
             Item {
                 Layout.fillWidth: true
-                visible: topBar.controller.missingStreamUrl
+                visible: topBar.idle
             }
             KIconButton {
                 focusPolicy: Qt.NoFocus
@@ -80,7 +88,7 @@ Rectangle {
                 iconColor: AppTheme.playerForeground
                 id: menuButton
                 objectName: "playerMenuButton"
-                visible: topBar.narrow && !topBar.controller.missingStreamUrl
+                visible: topBar.narrow && !topBar.idle
                 iconName: "more_vert"
                 tip: "More"
                 onClicked: narrowMenu.open()
@@ -127,7 +135,7 @@ Rectangle {
                 iconSize: 24
                 iconColor: AppTheme.playerForeground
                 objectName: "volumeButton"
-                visible: !topBar.narrow && !topBar.controller.missingStreamUrl
+                visible: !topBar.narrow && !topBar.idle
                 iconName: topBar.controller.muted ? "volume_off" : "volume_up"
                 tip: (topBar.controller.muted ? "Unmute" : "Mute") + " (M)"
                 onClicked: topBar.controller.toggleMute()
@@ -137,7 +145,7 @@ Rectangle {
                 iconSize: 24
                 iconColor: AppTheme.playerForeground
                 objectName: "subtitlesButton"
-                visible: !topBar.narrow && !topBar.controller.missingStreamUrl
+                visible: !topBar.narrow && !topBar.idle
                 iconName: "subtitles"
                 tip: "Audio and subtitles"
                 onClicked: topBar.tracksRequested()
@@ -147,7 +155,7 @@ Rectangle {
                 iconSize: 24
                 iconColor: AppTheme.playerForeground
                 objectName: "pipButton"
-                visible: !topBar.narrow && topBar.controller.pipSupported && !topBar.controller.missingStreamUrl
+                visible: !topBar.narrow && topBar.controller.pipSupported && !topBar.idle
                 iconName: "videocam"
                 tip: "Picture-in-picture"
                 onClicked: topBar.controller.togglePipChrome()
@@ -155,7 +163,7 @@ Rectangle {
             AbstractButton {
                 id: speedButton
                 objectName: "speedButton"
-                visible: !topBar.narrow && !topBar.controller.missingStreamUrl
+                visible: !topBar.narrow && !topBar.idle
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
                 implicitHeight: 40

@@ -155,6 +155,7 @@ qint64 PlayerProgress::positionToSave(qint64 positionMs) const
 
 void PlayerProgress::tick()
 {
+    emit ticked();
     PlayerEngine *engine = m_screen.engine();
     if (!engine)
         return;

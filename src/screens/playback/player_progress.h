@@ -57,6 +57,10 @@ public:
     /// The episode resumed from the show's progress rather than its history row.
     bool tvResumeApplied() const { return m_tvResumeApplied; }
 
+signals:
+    /// A periodic tick ran, whether or not it saved.
+    void ticked();
+
 private:
     bool hasEpisode() const;
     HistoryDb &db() const;

@@ -6,6 +6,7 @@
 #include "screens/shell/navigator.h"
 #include "services/admob_interstitial_service.h"
 #include "services/pip_service.h"
+#include "services/request_url.h"
 
 #include <QQuickWindow>
 
@@ -186,8 +187,18 @@ void PlayerScreen::initPlayer()
 {
     if (m_streamUrl.isEmpty() || !m_engine)
         return;
+    if (!m_engine->available()) {
+        // The reason (which library names were tried and why each failed) is logged where
+        // the library is loaded.
+        qCWarning(lcPlayerScreen) << "video playback is unavailable: the engine did not start";
+        m_unavailable = true;
+        emit stateChanged();
+        return;
+    }
     m_progress.rearmEndSave();
-    m_engine->open(m_streamUrl, kStreamHeaders);
+    // The address stays the base and the link as they are; the request carries it encoded
+    // as a browser would, so names with blanks, "%" or other letters reach the host.
+    m_engine->open(browserRequestUrl(m_streamUrl), kStreamHeaders);
     m_progress.resume();
     emit stateChanged();
 }
@@ -226,10 +237,15 @@ void PlayerScreen::onBufferingChanged()
         return;
     m_buffering = buffering;
     // A stream that gives nothing for the stall limit ends in a message, not a spinner.
-    if (buffering && !m_failed)
+    if (buffering && !m_failed) {
         m_stallTimer.start();
-    else if (!buffering)
+    } else if (!buffering) {
         m_stallTimer.stop();
+        // The engine keeps "playing" through a stall, so the end of the wait is the only
+        // word that data flows again.
+        if (m_failed && m_playing)
+            recover();
+    }
     emit stateChanged();
 }
 
@@ -247,12 +263,28 @@ void PlayerScreen::fail()
     if (m_failed)
         return;
     m_failed = true;
+    m_failedAtMs = m_position;
+    emit stateChanged();
+}
+
+void PlayerScreen::recover()
+{
+    if (!m_failed)
+        return;
+    qCInfo(lcPlayerScreen) << "the stream plays again";
+    m_failed = false;
+    // Still waiting for data: the stall limit counts again from now.
+    if (m_buffering)
+        m_stallTimer.start();
     emit stateChanged();
 }
 
 void PlayerScreen::onPositionChanged()
 {
     const qint64 p = m_engine->position();
+    // Playing on past where the message came: the video plays again.
+    if (m_failed && m_playing && p > m_failedAtMs)
+        recover();
     m_position = p;
     m_duration = m_engine->duration();
     emit positionChanged();

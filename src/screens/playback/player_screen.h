@@ -45,6 +45,9 @@ class PlayerScreen : public QObject
     Q_PROPERTY(QQuickItem *video READ video WRITE setVideo NOTIFY inputsChanged)
 
     Q_PROPERTY(bool missingStreamUrl READ missingStreamUrl NOTIFY inputsChanged)
+    /// The engine could not be started (its library is missing): nothing can play, the
+    /// page says so instead of showing controls that do nothing.
+    Q_PROPERTY(bool unavailable READ unavailable NOTIFY stateChanged)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY stateChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY stateChanged)
     Q_PROPERTY(bool buffering READ buffering NOTIFY stateChanged)
@@ -118,12 +121,16 @@ public:
     void setStallLimitMs(int ms) { m_stallTimer.setInterval(ms); }
     void setHideDelayMs(int ms) { m_hideTimer.setInterval(ms); }
     PlayerEngine *engine() const { return m_engine.get(); }
+    /// For tests: the timers that hide the controls and end a stall are counting.
+    bool hideTimerActive() const { return m_hideTimer.isActive(); }
+    bool stallTimerActive() const { return m_stallTimer.isActive(); }
     PlayerProgress &progress() { return m_progress; }
     const TrackMenu &trackMenu() const { return m_trackMenu; }
     /// `start()` has run.
     bool started() const { return m_started; }
 
     bool missingStreamUrl() const { return m_streamUrl.isEmpty(); }
+    bool unavailable() const { return m_unavailable; }
     bool controlsVisible() const { return m_controlsVisible; }
     bool playing() const { return m_playing; }
     bool buffering() const { return m_buffering; }
@@ -213,6 +220,8 @@ private:
     void onVolumeChanged();
     void onTracksChanged();
     void fail();
+    /// The stream gives data again after a failure: the message goes.
+    void recover();
     QCoro::Task<> askPipSupport();
     QCoro::Task<> leave();
     void showSeekOverlay(const QString &text);
@@ -240,6 +249,9 @@ private:
     bool m_buffering = false;
     bool m_playing = false;
     bool m_failed = false;
+    bool m_unavailable = false;
+    // Where the video stood when the message came; moving on from there is playing again.
+    qint64 m_failedAtMs = 0;
     QTimer m_stallTimer;
     double m_speed = 1.0;
     double m_speedBeforeHold = 1.0;

@@ -2,12 +2,15 @@
 // progress saves (ticks, pause, close, the end of the video), controls, gestures, keys,
 // menus and the stall limit. The real engine is exercised in player_screen_test.cpp.
 #include "platform/platform.h"
+#include "player/media_request.h"
 #include "player/player_engine.h"
 #include "screens/playback/player_format.h"
 #include "screens/playback/player_screen.h"
 #include "services/history_db.h"
+#include "services/request_url.h"
 #include "support/wait_task.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -163,6 +166,12 @@ protected:
     {
         return waitTask(db->fetchTvProgress(show));
     }
+    /// Waits until the progress timer has ticked `count` more times.
+    bool ticksRan(int count)
+    {
+        QSignalSpy ticks(&screen->progress(), &PlayerProgress::ticked);
+        return QTest::qWaitFor([&] { return ticks.size() >= count; }, 3000);
+    }
     /// Lets every queued database operation finish.
     void settle() { waitTask(db->fetchByKey(QStringLiteral("-"))); }
     /// Waits until the stored position of `key` is `expected`.
@@ -242,6 +251,55 @@ TEST(PlayerTexts, BrightnessMatrixAddsTheOffsetToColoursOnly)
         EXPECT_DOUBLE_EQ(m[14], c.offset);
         EXPECT_DOUBLE_EQ(m[19], 0); // alpha untouched
     }
+}
+
+TEST(PlayerTexts, StreamAddressesAreRequestedEncodedAsABrowserWould)
+{
+    const struct
+    {
+        const char *address;
+        const char *request;
+    } cases[] = {
+        {"http://h.test/stream/My Film.mp4", "http://h.test/stream/My%20Film.mp4"},
+        // Already encoded: not encoded twice.
+        {"http://h.test/stream/My%20Film.mp4", "http://h.test/stream/My%20Film.mp4"},
+        {"http://h.test/stream/a%2fb%C3%A9.mp4", "http://h.test/stream/a%2fb%C3%A9.mp4"},
+        // A "%" that starts no escape.
+        {"http://h.test/stream/100% sure.mp4", "http://h.test/stream/100%25%20sure.mp4"},
+        {"http://h.test/stream/a%zz%4.mp4", "http://h.test/stream/a%25zz%254.mp4"},
+        {"http://h.test/stream/end%", "http://h.test/stream/end%25"},
+        {"http://h.test/stream/été ß.mkv", "http://h.test/stream/%C3%A9t%C3%A9%20%C3%9F.mkv"},
+        {"http://h.test/s/a\"<>[]^`{|}\\.mp4",
+         "http://h.test/s/a%22%3C%3E%5B%5D%5E%60%7B%7C%7D%5C.mp4"},
+        {"http://h.test/s/tab\there", "http://h.test/s/tab%09here"},
+        // The URL's own delimiters stay; the first "#" starts the fragment.
+        {"http://h.test/s/a b.mp4?x=1&y=a b#t 1#2",
+         "http://h.test/s/a%20b.mp4?x=1&y=a%20b#t%201%232"},
+        {"https://u@h.test:8443/a (1)/b+c;d=e,f!~*'.mp4",
+         "https://u@h.test:8443/a%20(1)/b+c;d=e,f!~*'.mp4"},
+        {"http://h.test", "http://h.test"},
+        {"file:///home/u/My Film.mp4", "file:///home/u/My%20Film.mp4"},
+        // Not an address: a local path stays as it is.
+        {"/home/u/My Film.mp4", "/home/u/My Film.mp4"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const QString request = browserRequestUrl(QString::fromUtf8(c.address));
+        EXPECT_EQ(request.toStdString(), c.request);
+        // What the player opens must pass strict URL parsing.
+        if (request.startsWith(QLatin1String("http")))
+            EXPECT_TRUE(mediaTargetForAddress(request).has_value());
+    }
+}
+
+TEST_F(PlayerRules, OpensTheStreamEncodedForTheRequest)
+{
+    ScriptedEngine *engine = makeScreen(QStringLiteral("http://stream.test/Film 100%.mp4"));
+    screen->start();
+    EXPECT_EQ(engine->opened, QStringList{"http://stream.test/Film%20100%25.mp4"});
+    // The screen's address stays the base and the link as given.
+    EXPECT_EQ(screen->streamUrl(), "http://stream.test/Film 100%.mp4");
 }
 
 TEST_F(PlayerRules, OpensTheStreamWithTheThreeHeaders)
@@ -328,7 +386,7 @@ TEST_F(PlayerRules, TicksSaveWhenThePositionMovedFifteenSeconds)
     ASSERT_TRUE(stored(QStringLiteral("film"), 15000));
     EXPECT_EQ(screen->progress().lastSavedMs(), 15000);
     engine->report(29999); // under 15 s since the last save
-    QTest::qWait(100);
+    ASSERT_TRUE(ticksRan(2));
     settle();
     EXPECT_EQ(storedPosition(QStringLiteral("film")), 15000);
     engine->report(30000);
@@ -371,7 +429,7 @@ TEST_F(PlayerRules, TheCreditsSaveZeroWhateverSavesAfterwards)
     EXPECT_EQ(screen->progress().lastSavedMs(), 0);
     // Ticks, a pause and the close in the credits keep 0.
     engine->report(kForty - 5000);
-    QTest::qWait(100);
+    ASSERT_TRUE(ticksRan(2));
     engine->pause();
     settle();
     EXPECT_EQ(storedPosition(QStringLiteral("film")), 0);
@@ -419,7 +477,7 @@ TEST_F(PlayerRules, EpisodesWriteTheShowsProgressAndDownloadsOnlyAnExistingRow)
     screen->start();
     engine->setPlaying(true);
     engine->report(20000, kForty);
-    QTest::qWait(100);
+    ASSERT_TRUE(ticksRan(2));
     screen.reset();
     settle();
     EXPECT_EQ(storedPosition(QStringLiteral("task-1")), std::nullopt);
@@ -433,7 +491,7 @@ TEST_F(PlayerRules, NoAddressOpensNothingAndWritesNothing)
     screen->start();
     engine->setPlaying(true);
     engine->report(50000, kForty);
-    QTest::qWait(60);
+    ASSERT_TRUE(ticksRan(2));
     EXPECT_TRUE(engine->opened.isEmpty());
     screen.reset();
     settle();
@@ -551,8 +609,7 @@ TEST_F(PlayerRules, ControlsHideOnlyWhilePlaying)
     screen->setHideDelayMs(30);
     screen->start();
     EXPECT_TRUE(screen->controlsVisible());
-    QTest::qWait(80); // no timer until the first tap or play/pause
-    EXPECT_TRUE(screen->controlsVisible());
+    EXPECT_FALSE(screen->hideTimerActive()); // no timer until the first tap or play/pause
 
     screen->playPause(); // plays, starts the timer
     EXPECT_TRUE(engine->playingValue);
@@ -560,7 +617,8 @@ TEST_F(PlayerRules, ControlsHideOnlyWhilePlaying)
     screen->toggleControls();
     EXPECT_TRUE(screen->controlsVisible());
     screen->playPause(); // paused: the controls stay
-    QTest::qWait(100);
+    ASSERT_TRUE(screen->hideTimerActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->hideTimerActive(); }, 2000));
     EXPECT_TRUE(screen->controlsVisible());
     screen->toggleControls();
     EXPECT_FALSE(screen->controlsVisible());
@@ -666,12 +724,52 @@ TEST_F(PlayerRules, AStalledOrBrokenStreamEndsInAMessage)
     // Buffering that ends in time is not a failure.
     engine->setPlaying(false);
     engine->setBuffering(true);
+    EXPECT_TRUE(screen->stallTimerActive());
     engine->setBuffering(false);
-    QTest::qWait(120);
+    EXPECT_FALSE(screen->stallTimerActive());
     EXPECT_FALSE(screen->failed());
 
     emit engine->failed(QStringLiteral("loading failed"));
     EXPECT_TRUE(screen->failed());
+}
+
+TEST_F(PlayerRules, TheStallMessageGoesWhenPlaybackMovesAgain)
+{
+    // The engine keeps reporting "playing" through a stall, as mpv does while it waits
+    // for its cache: only the data flowing again can take the message away.
+    const struct
+    {
+        const char *what;
+        std::function<void(ScriptedEngine &)> resume;
+    } cases[] = {
+        {"the wait for data ends", [](ScriptedEngine &e) { e.setBuffering(false); }},
+        {"the position moves on", [](ScriptedEngine &e) { e.report(e.positionValue + 500); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        addHistory(QStringLiteral("film"), 0);
+        ScriptedEngine *engine = makeScreen();
+        screen->setStallLimitMs(50);
+        screen->start();
+        engine->report(10000, kForty);
+        engine->setPlaying(true);
+        engine->setBuffering(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->failed(); }, 2000));
+        ASSERT_TRUE(engine->playingValue);
+        // A report from where it stalled proves nothing.
+        engine->report(10000);
+        EXPECT_TRUE(screen->failed());
+
+        c.resume(*engine);
+        EXPECT_FALSE(screen->failed());
+        // It plays on and keeps its position, with no message and no pause and play.
+        engine->setBuffering(false);
+        engine->report(30000);
+        EXPECT_TRUE(stored(QStringLiteral("film"), 30000));
+        EXPECT_FALSE(screen->failed());
+        screen.reset();
+        settle();
+    }
 }
 
 TEST_F(PlayerRules, BrightnessGoesToTheEngineAsAnOffset)

@@ -4,14 +4,20 @@
 // by width, a stream that cannot play, and leaving with the position kept.
 #include "ui/ui_world.h"
 
+#include "player/mpv_library.h"
 #include "screens/playback/player_screen.h"
 #include "screens/shell/navigator.h"
 #include "services/history_db.h"
 #include "support/wait_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -70,6 +76,75 @@ protected:
     PlayerScreen *player = nullptr;
 };
 
+// Collects the warnings of the player's logging categories while it lives.
+class PlayerWarnings
+{
+public:
+    PlayerWarnings()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&PlayerWarnings::handle);
+    }
+    ~PlayerWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (s_current && type == QtWarningMsg && context.category &&
+            QByteArray(context.category).startsWith("kivelo.player"))
+            s_current->lines << message;
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+    static inline PlayerWarnings *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Counts the presses of one key that reach an object, as they are delivered.
+class KeySeen : public QObject
+{
+public:
+    KeySeen(QObject *target, int key) : m_target(target), m_key(key)
+    {
+        if (m_target)
+            m_target->installEventFilter(this);
+    }
+    ~KeySeen() override
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+    }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++presses;
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_target;
+    int m_key;
+};
+
+// Makes the video engine's library fail to load for as long as it lives; the usual names
+// again afterwards.
+struct MissingMpvLibrary
+{
+    MissingMpvLibrary()
+    {
+        setMpvLibraryCandidatesForTests({{QStringLiteral("kivelo-no-such-mpv-library"), -1}});
+    }
+    ~MissingMpvLibrary() { setMpvLibraryCandidatesForTests({}); }
+};
+
 bool shown(AppRun &app, const char *name)
 {
     return findVisibleItem(app.window()->contentItem(), QString::fromLatin1(name)) != nullptr;
@@ -120,10 +195,20 @@ TEST_F(PlayerScreenTest, ResumesPlaysAndChoosesTracksFromTheFile)
     EXPECT_TRUE(shown(app, "trackTab_Subtitles"));
     saveShot(app.window(), QStringLiteral("player_tracks"));
 
-    // Keys belong to the dialog while it is open.
-    app.pressKey(Qt::Key_Space);
-    QTest::qWait(150);
-    EXPECT_TRUE(player->playing());
+    // Keys belong to the dialog while it is open: the key reaches the dialog's focused
+    // item, and never the page that would pause.
+    {
+        QQuickItem *focused = app.window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_NE(focused, page);
+        KeySeen inDialog(focused, Qt::Key_Space);
+        KeySeen onPage(page, Qt::Key_Space);
+        app.pressKey(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inDialog.presses > 0; }, 3000));
+        EXPECT_EQ(onPage.presses, 0);
+        EXPECT_TRUE(dialog->property("opened").toBool());
+        EXPECT_TRUE(player->playing());
+    }
 
     app.click(QStringLiteral("trackOption_Commentary"));
     app.click(QStringLiteral("trackTab_Subtitles"));
@@ -253,4 +338,178 @@ TEST_F(PlayerScreenTest, AStreamThatCannotPlaySaysSoAndLeavingKeepsThePosition)
     app.pressKey(Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return closing.size() == 1; }, 3000));
     EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+}
+
+TEST_F(PlayerScreenTest, WithoutTheVideoLibraryThePageSaysPlaybackIsUnavailable)
+{
+    PlayerWarnings warnings;
+    MissingMpvLibrary missing;
+    {
+        AppRun app;
+        ASSERT_TRUE(open(
+            app, {{QStringLiteral("title"), QStringLiteral("No engine")},
+                  {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                  {QStringLiteral("historyKey"), QStringLiteral("no-engine")}}));
+        EXPECT_TRUE(player->unavailable());
+        QQuickItem *message = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (message = findVisibleItem(page, QStringLiteral("playerMessage"))); },
+            3000));
+        EXPECT_EQ(message->property("text").toString(), "Video playback is unavailable.");
+        // No controls that would do nothing; the way back stays.
+        EXPECT_FALSE(shown(app, "playPauseButton"));
+        EXPECT_FALSE(shown(app, "subtitlesButton"));
+        EXPECT_FALSE(shown(app, "bufferingCover"));
+        EXPECT_FALSE(shown(app, "playerFailure"));
+        EXPECT_TRUE(shown(app, "backButton"));
+        saveShot(app.window(), QStringLiteral("player_unavailable"));
+        app.click(QStringLiteral("backButton"));
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    }
+    // Why is in the log: the library names tried and what stopped each.
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("kivelo-no-such-mpv-library")).size() > 0)
+        << warnings.lines.join('\n').toStdString();
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("unavailable")).size() > 0)
+        << warnings.lines.join('\n').toStdString();
+}
+
+TEST_F(PlayerScreenTest, PlaysFileNamesThatAreNotValidAddressesAsTheyStand)
+{
+    // A stream host of its own, serving the sample under names that need encoding.
+    QTemporaryDir media;
+    ASSERT_TRUE(media.isValid());
+    const QString sample =
+        QDir(qEnvironmentVariable("KIVELO_MEDIA_DIR",
+                                  QStringLiteral(KIVELO_SOURCE_DIR "/.cache/media")))
+            .filePath(QStringLiteral("sample.mp4"));
+    const struct
+    {
+        const char *file;
+        const char *link;
+    } cases[] = {
+        {"My Film.mp4", "My Film.mp4"},
+        {"été à Paris.mp4", "été à Paris.mp4"},
+        {"cut [1] {x} ^`|.mp4", "cut [1] {x} ^`|.mp4"},
+        {"Already Encoded.mp4", "Already%20Encoded.mp4"},
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(QFile::copy(sample, media.filePath(QString::fromUtf8(c.file)))) << c.file;
+    devserver::DevServer::Options options;
+    options.mediaDir = media.path().toStdString();
+    devserver::DevServer host(options);
+    const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(host.start());
+
+    AppRun app;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString address = origin + QStringLiteral("/stream/") + QString::fromUtf8(c.link);
+        ASSERT_TRUE(open(app, {{QStringLiteral("title"), QString::fromUtf8(c.file)},
+                               {QStringLiteral("streamUrl"), address},
+                               {QStringLiteral("historyKey"), QStringLiteral("odd-name")}}));
+        EXPECT_EQ(player->streamUrl(), address);
+        EXPECT_TRUE(playingPast(500)) << "failed: " << player->failed();
+        EXPECT_FALSE(player->failed());
+        app.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    }
+    host.stop();
+}
+
+TEST_F(PlayerScreenTest, TheBrightnessSliderScalesIntoLowWindowsAndStaysUsable)
+{
+    AppRun app;
+    ASSERT_TRUE(
+        open(app, {{QStringLiteral("title"), QStringLiteral("Low")},
+                   {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                   {QStringLiteral("historyKey"), QStringLiteral("low-film")}}));
+    for (const int height : {480, 250, 200, 150, 120}) {
+        SCOPED_TRACE(height);
+        app.resize(480, height);
+        QQuickItem *slider = findVisibleItem(page, QStringLiteral("brightnessSlider"));
+        ASSERT_NE(slider, nullptr) << "the slider is gone";
+        QQuickItem *panel = app.need(QStringLiteral("brightnessPanel"));
+        const QRectF onScreen =
+            panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        EXPECT_TRUE(QRectF(0, 0, 480, height).contains(onScreen))
+            << onScreen.x() << "," << onScreen.y() << " " << onScreen.width() << "x"
+            << onScreen.height();
+        if (height == 150)
+            saveShot(app.window(), QStringLiteral("player_low_window"));
+
+        // A click near its top brightens, near its bottom darkens.
+        const struct
+        {
+            double at;
+            bool brighter;
+        } clicks[] = {{0.05, true}, {0.95, false}};
+        for (const auto &click : clicks) {
+            const QPointF point =
+                slider->mapToScene(QPointF(slider->width() / 2, slider->height() * click.at));
+            QTest::mouseClick(app.window(), Qt::LeftButton, {}, point.toPoint());
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return click.brighter ? player->brightness() > 0.2
+                                          : player->brightness() < -0.2;
+                },
+                2000))
+                << "at " << click.at << ": " << player->brightness();
+        }
+    }
+}
+
+TEST_F(PlayerScreenTest, TapsDoubleTapsAndHoldsActOverTheTopBarAndTheBufferingCover)
+{
+    // A slow stream host keeps the buffering cover up for the whole test.
+    world().server->setFault("/stream/", devserver::Fault::slow(20000));
+    AppRun app;
+    ASSERT_TRUE(
+        open(app, {{QStringLiteral("title"), QStringLiteral("Gestures")},
+                   {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
+                   {QStringLiteral("historyKey"), QStringLiteral("gestures")}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(app, "bufferingCover"); }, 5000));
+    QQuickWindow *window = app.window();
+    QQuickItem *topBar = app.need(QStringLiteral("playerTopBar"));
+    ASSERT_NE(topBar, nullptr);
+    const int width = window->width();
+    const int barY = int(topBar->height() / 2);
+    const int coverY = window->height() * 2 / 3;
+    const struct
+    {
+        const char *where;
+        QPoint left;
+        QPoint right;
+    } places[] = {
+        // Beside the title, away from the buttons at the bar's right end.
+        {"the top bar", QPoint(width * 3 / 10, barY), QPoint(width * 6 / 10, barY)},
+        {"the buffering cover", QPoint(width / 4, coverY), QPoint(width * 3 / 4, coverY)},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.where);
+        ASSERT_TRUE(shown(app, "bufferingCover"));
+
+        // A tap shows or hides the controls.
+        const bool before = player->controlsVisible();
+        QTest::mouseClick(window, Qt::LeftButton, {}, place.left);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->controlsVisible() != before; }, 3000));
+
+        // A double tap seeks by the half it lands on.
+        QTest::mouseDClick(window, Qt::LeftButton, {}, place.left);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->seekOverlayText() == "-5s"; }, 3000));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, place.right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->seekOverlayText() == "+5s"; }, 3000));
+        // A double tap is not also a tap.
+        EXPECT_EQ(player->controlsVisible(), !before);
+
+        // A press and hold plays at double speed until released.
+        QTest::mousePress(window, Qt::LeftButton, {}, place.right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->holdBoost(); }, 3000));
+        EXPECT_EQ(player->speed(), 2.0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, place.right);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !player->holdBoost(); }, 3000));
+        EXPECT_EQ(player->speed(), 1.0);
+    }
+    // The controls keep their own clicks: the back button still leaves.
+    app.click(QStringLiteral("backButton"));
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    world().server->clearFaults();
 }

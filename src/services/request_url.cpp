@@ -1,0 +1,58 @@
+#include "services/request_url.h"
+
+#include <QByteArray>
+
+#include <string_view>
+
+namespace kivelo {
+
+namespace {
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Characters that stand in a URL's path, query and fragment as they are.
+bool isUrlChar(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    constexpr std::string_view allowed = "-._~!$&'()*+,;=:@/?";
+    return allowed.find(char(c)) != std::string_view::npos;
+}
+
+} // namespace
+
+QString browserRequestUrl(const QString &address)
+{
+    const qsizetype schemeEnd = address.indexOf(u"://");
+    if (schemeEnd <= 0)
+        return address;
+    // Scheme and host (with user and port) stay: a host is never percent-encoded.
+    qsizetype restStart = schemeEnd + 3;
+    while (restStart < address.size() && !QStringView(u"/?#").contains(address.at(restStart)))
+        ++restStart;
+
+    const QByteArray rest = address.mid(restStart).toUtf8();
+    QByteArray encoded;
+    encoded.reserve(rest.size() * 3 / 2);
+    bool fragment = false;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const auto c = static_cast<unsigned char>(rest.at(i));
+        const bool escape = c == '%' && i + 2 < rest.size() && isHexDigit(rest.at(i + 1)) &&
+                            isHexDigit(rest.at(i + 2));
+        if (escape || isUrlChar(c) || (c == '#' && !fragment)) {
+            fragment = fragment || c == '#';
+            encoded.append(char(c));
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        encoded.append('%');
+        encoded.append(kHex[c >> 4]);
+        encoded.append(kHex[c & 0xf]);
+    }
+    return address.left(restStart) + QString::fromLatin1(encoded);
+}
+
+} // namespace kivelo

@@ -422,9 +422,16 @@ TEST_F(PlayerScreenTest, TheBrightnessSliderScalesIntoLowWindowsAndStaysUsable)
         open(app, {{QStringLiteral("title"), QStringLiteral("Low")},
                    {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("videos/sample.mp4"))},
                    {QStringLiteral("historyKey"), QStringLiteral("low-film")}}));
+    // Paused, the controls stay up: a slow run cannot hide them between clicks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->playing(); }, 20000));
+    player->playPause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player->playing(); }, 5000));
     for (const int height : {480, 250, 200, 150, 120}) {
         SCOPED_TRACE(height);
         app.resize(480, height);
+        if (!player->controlsVisible())
+            player->toggleControls();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->controlsVisible(); }, 3000));
         QQuickItem *slider = findVisibleItem(page, QStringLiteral("brightnessSlider"));
         ASSERT_NE(slider, nullptr) << "the slider is gone";
         QQuickItem *panel = app.need(QStringLiteral("brightnessPanel"));

@@ -3,6 +3,8 @@
 // seasons from the right source, the season-switch race and play resolution.
 #include "ui/ui_world.h"
 
+#include "db/db_test_support.h"
+
 #include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
 #include "services/app_context.h"
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -385,6 +388,68 @@ TEST_F(DetailControllerTest, MoviePlayKeepsTheStoredPositionAndOpensItsStream)
     EXPECT_GT(entry->playedAt, 5);
 }
 
+TEST_F(DetailControllerTest, ClosingThePageWhileItsWorkIsQueuedTouchesNothingOfIt)
+{
+    // Each action starts a read or write and the page is deleted at once,
+    // while it is still queued; what the action leaves behind in the
+    // database proves the work went on after the page was gone. Under
+    // AddressSanitizer any read of the deleted page aborts the run.
+    const Movie movie = first(false);
+    const Movie show = first(true);
+    RawDb raw(dir.filePath(QStringLiteral("kivelo.db")));
+    const auto historyRow = [&] { return waitTask(db->fetchByKey(movie.keyId)).has_value(); };
+    const auto favouriteRow = [&] { return waitTask(db->isFavorite(movie.keyId)); };
+    const auto reportRow = [&] {
+        return !raw.rows("SELECT issue FROM report_issues WHERE movie_key = '" +
+                         movie.keyId.toStdString() + "'")
+                    .isEmpty();
+    };
+    const auto nothing = [] { return true; };
+    // The catalogue read by the genre and search buttons goes on after the
+    // page closes and then writes the local copy, as it may in the program,
+    // whose database lives as long as the process: so does this one.
+    static QTemporaryDir lastingDir;
+    static HistoryDb *const lasting =
+        new HistoryDb(lastingDir.filePath(QStringLiteral("lasting.db")));
+    const struct
+    {
+        const char *action;
+        const Movie *title;
+        bool settleFirst;
+        bool lastingDb;
+        std::function<void(DetailScreen &)> act;
+        std::function<bool()> leftBehind;
+    } cases[] = {
+        {"play a movie", &movie, false, false, [](DetailScreen &s) { s.play(); }, historyRow},
+        {"play a show", &show, true, false, [](DetailScreen &s) { s.play(); }, nothing},
+        {"toggle the favourite", &movie, false, false, [](DetailScreen &s) { s.toggleFavorite(); },
+         favouriteRow},
+        {"report an issue", &movie, false, false,
+         [](DetailScreen &s) { s.submitReport(QStringLiteral("No sound")); }, reportRow},
+        {"download", &movie, false, false, [](DetailScreen &s) { s.downloadMovie(); }, nothing},
+        {"open a genre", &movie, false, true,
+         [](DetailScreen &s) { s.openGenre(QStringLiteral("Action")); }, nothing},
+        {"open search", &movie, false, true, [](DetailScreen &s) { s.openSearch(); }, nothing},
+        {"open a show", &show, false, false, [](DetailScreen &) {}, nothing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        auto screen = std::make_unique<DetailScreen>();
+        screen->setHistoryDb(c.lastingDb ? lasting : db.get());
+        screen->setMovie(*c.title);
+        if (c.settleFirst) {
+            ASSERT_TRUE(settled(*screen));
+        }
+        c.act(*screen);
+        screen.reset();
+        EXPECT_TRUE(QTest::qWaitFor(c.leftBehind, 5000));
+        // Every read queued by the page is answered before this one.
+        waitTask(db->fetchFavorites());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(waitTask(db->isFavorite(movie.keyId)));
+}
+
 TEST_F(DetailControllerTest, SeasonsComeFromTheFirstKeyThatHasThemAndEpisodesFromTheSame)
 {
     const Movie real = first(true);
@@ -517,3 +582,4 @@ TEST_F(DetailControllerTest, MoreInfoHandsOnlyWebAddressesToTheBrowser)
         EXPECT_EQ(world().opener->opened.size(), c.opened ? 1 : 0) << c.imdb;
     }
 }
+

@@ -62,8 +62,16 @@ void DetailScreen::setMovie(const Movie &movie)
     _loadRelated();
 }
 
-void DetailScreen::metricsChanged()
+void DetailScreen::metricsChanged(int width, int height, qreal devicePixelRatio,
+                                  const QString &screen)
 {
+    const WindowMetrics now{width, height, devicePixelRatio, screen};
+    const bool first = !m_metrics;
+    if (!first && *m_metrics == now)
+        return;
+    m_metrics = now;
+    if (first)
+        return;
     ++m_layoutGeneration;
     emit layoutGenerationChanged();
 }

@@ -495,6 +495,23 @@ TEST_F(DetailControllerTest, AFailedEpisodeListEndsInNoEpisodesNotASpinner)
     EXPECT_EQ(screen->playLabel(), "Play");
 }
 
+TEST_F(DetailControllerTest, RelatedRowKeepsOnlyTheTitlesItShows)
+{
+    const Movie movie = first(false);
+    auto screen = open(movie);
+    ASSERT_TRUE(settled(*screen));
+    const QList<int> expected = detail_rules::_pickRelated(movie, catalogue);
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_GT(catalogue.size(), expected.size());
+    const PickedTitlesModel *related = screen->related();
+    QStringList shown;
+    for (int row = 0; row < related->rowCount(); ++row)
+        shown << related->movieAt(row).name;
+    EXPECT_EQ(shown, namesAt(catalogue, expected));
+    // The list behind the row holds the shown titles, not the catalogue.
+    EXPECT_EQ(related->catalogue().size(), expected.size());
+}
+
 TEST_F(DetailControllerTest, AnswerForAnEarlierSeasonNeverReplacesTheSelectedOnesList)
 {
     const Movie show = showWithSeasons();

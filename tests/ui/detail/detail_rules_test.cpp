@@ -238,6 +238,63 @@ TEST(DetailRules, RelatedTitlesRankedBySharedGenres)
     EXPECT_EQ(many.at(twelve.last()).name, "M18");
 }
 
+TEST(DetailRules, GenresPastTheSixtyFourthMatchLikeTheFirst)
+{
+    // A title with 70 distinct genres: G0 .. G69.
+    QStringList many;
+    for (int g = 0; g < 70; ++g)
+        many << QStringLiteral("G%1").arg(g);
+    const Movie movie = titled(QStringLiteral("Self"), many.join(QLatin1Char('/')));
+    EXPECT_EQ(movie.genres().size(), 70);
+    const struct
+    {
+        const char *name;
+        const char *info;
+        double rating;
+        bool related;
+    } cases[] = {
+        // Two genres in common, one of them past the 64th: above every single match.
+        {"Early and late", "G1/G66", 1.0, true},
+        {"Two late", "G64/g69", 2.0, true},
+        {"First", "G0", 9.0, true},
+        {"Sixty-fourth", "G63", 8.0, true},
+        {"Sixty-fifth", "G64", 7.0, true},
+        {"Last", "g69", 6.0, true},
+        // A late genre written twice still counts once.
+        {"Last twice", "G69/G69", 5.0, true},
+        {"None", "G70/Drama", 9.9, false},
+    };
+    QList<Movie> catalogue;
+    QStringList expected;
+    for (const auto &c : cases) {
+        catalogue << titled(QString::fromLatin1(c.name), QString::fromLatin1(c.info), false,
+                            c.rating);
+        if (c.related)
+            expected << QString::fromLatin1(c.name);
+    }
+    // Equal scores go by rating: the table is written in the expected order
+    // except that "Two late" (rated higher) comes before "Early and late".
+    expected.swapItemsAt(0, 1);
+    EXPECT_EQ(namesAt(catalogue, detail_rules::_pickRelated(movie, catalogue)), expected);
+
+    // A genre chip past the 64th finds its titles as well.
+    const struct
+    {
+        const char *genre;
+        QStringList names;
+    } chips[] = {
+        {"G69", {"Two late", "Last", "Last twice"}},
+        {"G66", {"Early and late"}},
+        {"G64", {"Two late", "Sixty-fifth"}},
+    };
+    for (const auto &c : chips) {
+        QStringList names;
+        for (const Movie &m : detail_rules::titlesOfGenre(catalogue, QString::fromLatin1(c.genre)))
+            names << m.name;
+        EXPECT_EQ(names, c.names) << c.genre;
+    }
+}
+
 TEST(DetailRules, GenreChipFindsTheGenreAnywhereInTheText)
 {
     const QList<Movie> catalogue = {

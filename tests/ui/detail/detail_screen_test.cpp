@@ -9,6 +9,7 @@
 #include "models/movie.h"
 #include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
+#include "screens/shell/movie_list_handle.h"
 #include "screens/shell/navigator.h"
 #include "services/app_context.h"
 #include "support/wait_task.h"
@@ -589,6 +590,49 @@ TEST_F(DetailScreenTest, TilesOpenWhatTheyShow)
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
     EXPECT_NE(app.currentScreen(), detail);
     EXPECT_EQ(accessibleName(app.currentScreen()), relatedName);
+}
+
+TEST_F(DetailScreenTest, GenreChipAndSearchButtonOpenTheirScreens)
+{
+    const Movie movie = titleNamed(QStringLiteral("Thor"));
+    ASSERT_FALSE(movie.genres().isEmpty());
+    const QString genre = movie.genres().first();
+    // Every title whose genre text holds the genre, in any letter case.
+    QStringList ofGenre;
+    for (const Movie &m : catalogue()) {
+        if (m.info.toLower().contains(genre.toLower()))
+            ofGenre << m.name;
+    }
+    ASSERT_FALSE(ofGenre.isEmpty());
+
+    AppRun app;
+    ASSERT_TRUE(open(app, movie));
+    QQuickItem *const detail = page;
+    QQuickItem *chip = nullptr;
+    for (QQuickItem *c : allVisible(page, QStringLiteral("genreChip"))) {
+        if (accessibleName(c) == genre)
+            chip = c;
+    }
+    ASSERT_NE(chip, nullptr);
+    app.click(chip);
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("categoryScreen")));
+    QQuickItem *category = app.currentScreen();
+    EXPECT_EQ(category->property("title").toString(), genre);
+    auto *listed = category->property("movies").value<MovieListHandle *>();
+    ASSERT_NE(listed, nullptr);
+    QStringList names;
+    for (const Movie &m : listed->movies())
+        names << m.name;
+    EXPECT_EQ(names, ofGenre);
+    app.click(QStringLiteral("backButton"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
+    EXPECT_EQ(app.currentScreen(), detail);
+
+    app.click(QStringLiteral("detailSearch"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("searchScreen")));
+    auto *searched = app.currentScreen()->property("movies").value<MovieListHandle *>();
+    ASSERT_NE(searched, nullptr);
+    EXPECT_EQ(searched->count(), catalogue().size());
 }
 
 TEST_F(DetailScreenTest, TrailerScreenHandsTheTrailerToTheBrowser)

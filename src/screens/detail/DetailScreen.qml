@@ -26,13 +26,29 @@ Page {
         movie: page.movie
     }
 
-    // The window's size decides the layout: every change lays the body out
-    // afresh under a new key.
+    // The window's metrics decide the layout: every change lays the body out
+    // afresh under a new key. A resize changes width and height one after
+    // the other, and a move to another screen may change the ratio too: the
+    // report waits for the end of the turn, so one change is reported once.
+    function reportMetrics() {
+        if (!hostWindow)
+            return
+        detailController.metricsChanged(hostWindow.width, hostWindow.height,
+                                        Screen.devicePixelRatio, Screen.name)
+    }
+    function metricsMoved() { Qt.callLater(page.reportMetrics) }
+    Component.onCompleted: reportMetrics()
+    onHostWindowChanged: metricsMoved()
     Connections {
         target: page.hostWindow
-        function onWidthChanged() { detailController.metricsChanged() }
-        function onHeightChanged() { detailController.metricsChanged() }
+        function onWidthChanged() { page.metricsMoved() }
+        function onHeightChanged() { page.metricsMoved() }
+        function onScreenChanged() { page.metricsMoved() }
     }
+    readonly property real screenRatio: Screen.devicePixelRatio
+    readonly property string screenName: Screen.name
+    onScreenRatioChanged: metricsMoved()
+    onScreenNameChanged: metricsMoved()
     Connections {
         target: detailController
         function onLayoutGenerationChanged() {

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <vector>
 
 namespace kivelo::detail_rules {
 
@@ -53,8 +53,12 @@ QList<int> _pickRelated(const Movie &movie, const QList<Movie> &catalogue)
     if (wanted.isEmpty())
         return {};
     // Each candidate's genres are compared in place, without copies: this
-    // runs over the whole catalogue for every detail page.
-    const qsizetype kinds = std::min<qsizetype>(wanted.size(), 64);
+    // runs over the whole catalogue for every detail page. A wanted genre
+    // counts once per candidate however often it is written: `seenBy[k]`
+    // holds the last candidate that matched it, so any number of genres is
+    // counted without a mask or a set per candidate.
+    const qsizetype kinds = wanted.size();
+    std::vector<qsizetype> seenBy(size_t(kinds), -1);
     struct Scored
     {
         int position;
@@ -65,19 +69,21 @@ QList<int> _pickRelated(const Movie &movie, const QList<Movie> &catalogue)
         const Movie &c = catalogue.at(i);
         if (c.keyId == movie.keyId || c.isTv != movie.isTv)
             continue;
-        quint64 matched = 0;
+        int common = 0;
         for (const QStringView piece : QStringView(c.info).split(u'/')) {
             const QStringView genre = piece.trimmed();
             if (genre.isEmpty())
                 continue;
             for (qsizetype k = 0; k < kinds; ++k) {
                 if (genre.compare(wanted.at(k), Qt::CaseInsensitive) == 0) {
-                    matched |= quint64(1) << k;
+                    if (seenBy[size_t(k)] != i) {
+                        seenBy[size_t(k)] = i;
+                        ++common;
+                    }
                     break;
                 }
             }
         }
-        const int common = std::popcount(matched);
         if (common == 0)
             continue;
         scored.append({int(i), 2 * common + (c.movieType == movie.movieType ? 1 : 0)});

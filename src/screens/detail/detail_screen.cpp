@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <numeric>
 #include <qcoro/qcorofuture.h>
 
 namespace kivelo {
@@ -62,8 +63,16 @@ void DetailScreen::setMovie(const Movie &movie)
     _loadRelated();
 }
 
-void DetailScreen::metricsChanged()
+void DetailScreen::metricsChanged(int width, int height, qreal devicePixelRatio,
+                                  const QString &screen)
 {
+    const WindowMetrics now{width, height, devicePixelRatio, screen};
+    const bool first = !m_metrics;
+    if (!first && *m_metrics == now)
+        return;
+    m_metrics = now;
+    if (first)
+        return;
     ++m_layoutGeneration;
     emit layoutGenerationChanged();
 }
@@ -314,20 +323,29 @@ QCoro::Task<> DetailScreen::_loadRelated()
     const Movie movie = m_movie;
     m_relatedLoading = true;
     emit relatedLoadingChanged();
-    QList<Movie> catalogue;
-    QList<int> rows;
+    QList<Movie> picked;
     try {
-        catalogue = co_await api.fetchMovies();
-        // Ranking a large catalogue takes longer than a frame.
-        QFuture<QList<int>> ranked = runInBackground(
-            [movie, catalogue] { return detail_rules::_pickRelated(movie, catalogue); });
-        rows = co_await ranked;
+        QList<Movie> catalogue = co_await api.fetchMovies();
+        // Ranking a large catalogue takes longer than a frame. Only the
+        // picked titles are kept: a page opened from a related tile opens
+        // more, and each holding the whole catalogue would multiply it.
+        QFuture<QList<Movie>> ranked =
+            runInBackground([movie, catalogue = std::move(catalogue)]() mutable {
+                QList<Movie> titles;
+                for (const int row : detail_rules::_pickRelated(movie, catalogue))
+                    titles.append(catalogue.at(row));
+                catalogue.clear();
+                return titles;
+            });
+        picked = co_await ranked;
     } catch (...) {
-        rows.clear();
+        picked.clear();
     }
     if (!self)
         co_return;
-    m_related->setRows(std::move(catalogue), std::move(rows));
+    QList<int> rows(picked.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    m_related->setRows(std::move(picked), std::move(rows));
     m_relatedLoading = false;
     emit relatedLoadingChanged();
 }

@@ -36,8 +36,9 @@ class DetailScreen : public QObject
     /// The title shown; set once, when the page opens, which starts its reads.
     Q_PROPERTY(kivelo::Movie movie READ movie WRITE setMovie NOTIFY movieChanged)
 
-    /// Raised when the window's size changes: the page is then laid out
-    /// afresh under the new key "detail_layout_" + generation.
+    /// Raised by one for every change of the window's metrics (its size, its
+    /// screen or that screen's pixel ratio): the page is then laid out afresh
+    /// under the new key "detail_layout_" + generation.
     Q_PROPERTY(int layoutGeneration READ layoutGeneration NOTIFY layoutGenerationChanged)
     Q_PROPERTY(QString layoutKey READ layoutKey NOTIFY layoutGenerationChanged)
 
@@ -128,8 +129,12 @@ public:
     const std::optional<Resume> &resume() const { return m_resume; }
     QString episodeSourceKey() const { return m_seasons->episodeSourceKey(); }
 
-    /// The window's size or display changed.
-    Q_INVOKABLE void metricsChanged();
+    /// The window's metrics as they are now: its size, the name of its
+    /// screen and that screen's pixel ratio. The first report only records
+    /// them; every later one that differs from the last raises the layout
+    /// generation once, however many of the values changed together.
+    Q_INVOKABLE void metricsChanged(int width, int height, qreal devicePixelRatio,
+                                    const QString &screen);
 
     // The hero's actions.
     Q_INVOKABLE void play();
@@ -184,12 +189,23 @@ private:
     void openPlayer(const QVariantMap &inputs);
     void setPlayBusy(bool busy);
 
+    struct WindowMetrics
+    {
+        int width = 0;
+        int height = 0;
+        qreal devicePixelRatio = 0;
+        QString screen;
+        bool operator==(const WindowMetrics &) const = default;
+    };
+
     HistoryDb *m_db = nullptr;
     ApiService m_api;
     std::shared_ptr<MovieRepository> m_repository;
     Movie m_movie;
     bool m_started = false;
     int m_layoutGeneration = 0;
+    /// The metrics the present layout was made for; none before the first report.
+    std::optional<WindowMetrics> m_metrics;
     bool m_isFavorite = false;
     bool m_favoriteBusy = false;
     bool m_playBusy = false;

@@ -104,8 +104,12 @@ QCoro::Task<> SeasonEpisodeLoader::_loadEpisodes(TvSeason season)
         episodes.clear();
     }
     // A later load (another season chosen meanwhile) owns the list now.
-    if (!self || load != m_episodeLoad)
+    if (!self)
         co_return;
+    if (load != m_episodeLoad) {
+        emit staleEpisodesDropped(season.seasonNumber);
+        co_return;
+    }
     m_episodes->setEpisodes(std::move(episodes), api);
     m_episodesSeason = season.seasonNumber;
     setEpisodesLoading(false);

@@ -62,6 +62,9 @@ signals:
     /// starts may differ.
     void selectionChanged();
     void episodesLoadingChanged();
+    /// An episode list arrived for a load that a later one replaced, and was
+    /// dropped.
+    void staleEpisodesDropped(int seasonNumber);
 
 private:
     QCoro::Task<> _loadTvSeasons(Movie show);

@@ -9,6 +9,7 @@
 #include "models/movie.h"
 #include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
+#include "screens/shell/movie_list_handle.h"
 #include "screens/shell/navigator.h"
 #include "services/app_context.h"
 #include "support/wait_task.h"
@@ -16,6 +17,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -317,30 +319,63 @@ TEST_F(DetailScreenTest, LayoutSwitchesAtABodyWidthOf980)
     saveShot(app.window(), QStringLiteral("detail_show_800x700"));
 }
 
-TEST_F(DetailScreenTest, ResizingLaysThePageOutAfresh)
+TEST_F(DetailScreenTest, EachChangeOfTheWindowsMetricsLaysThePageOutAfreshOnce)
 {
-    AppRun app;
+    AppRun app(QSize(1280, 800));
     ASSERT_TRUE(open(app, titleNamed(QStringLiteral("Thor"))));
     EXPECT_EQ(controller->layoutKey(), "detail_layout_0");
     QPointer<QQuickItem> first = findVisibleItem(page, QStringLiteral("detailLayout"));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(layoutRoot(), nullptr);
+    QSignalSpy raised(controller, &DetailScreen::layoutGenerationChanged);
 
-    // Width and height each count as a change of the window's metrics.
-    const QSize sizes[] = {{1200, 800}, {1200, 700}};
-    int generation = 0;
-    for (const QSize size : sizes) {
-        app.resize(size.width(), size.height());
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return controller->layoutGeneration() > generation; }, 3000));
-        generation = controller->layoutGeneration();
-        EXPECT_EQ(controller->layoutKey(), QStringLiteral("detail_layout_%1").arg(generation));
+    // Real resizes of the window: width and height together, then each alone.
+    const struct
+    {
+        QSize size;
+        const char *key;
+    } resizes[] = {{{1200, 700}, "detail_layout_1"},
+                   {{1100, 700}, "detail_layout_2"},
+                   {{1100, 650}, "detail_layout_3"}};
+    int expected = 0;
+    for (const auto &c : resizes) {
+        SCOPED_TRACE(c.key);
+        app.resize(c.size.width(), c.size.height());
+        ++expected;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raised.size() >= expected; }, 3000));
+        // Both halves of the resize have been handled by the next frame.
+        nextFrame(app.window());
+        EXPECT_EQ(raised.size(), expected) << "one raise per resize";
+        EXPECT_EQ(controller->layoutKey(), QString::fromLatin1(c.key));
         EXPECT_NE(layoutRoot(), nullptr) << "the root carries the new key";
     }
     // The old layout was let go of, not updated in place.
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 3000));
-    QQuickItem *now = findVisibleItem(page, QStringLiteral("detailLayout"));
-    EXPECT_NE(now, nullptr);
+    EXPECT_NE(findVisibleItem(page, QStringLiteral("detailLayout")), nullptr);
+
+    // The screen or its pixel ratio changing at the same size, as the page
+    // reports it to its controller.
+    QQuickWindow *window = app.window();
+    const qreal ratio = window->devicePixelRatio();
+    const QString screen = window->screen() ? window->screen()->name() : QString();
+    const struct
+    {
+        qreal ratio;
+        QString screen;
+        const char *key;
+    } metrics[] = {
+        {ratio, screen, "detail_layout_3"},                             // nothing changed
+        {ratio * 2, screen, "detail_layout_4"},                         // another ratio
+        {ratio * 2, screen, "detail_layout_4"},                         // reported again
+        {ratio * 2, QStringLiteral("other screen"), "detail_layout_5"}, // another screen
+        {ratio, screen, "detail_layout_6"},                             // both back at once
+    };
+    for (const auto &c : metrics) {
+        SCOPED_TRACE(c.key);
+        controller->metricsChanged(window->width(), window->height(), c.ratio, c.screen);
+        EXPECT_EQ(controller->layoutKey(), QString::fromLatin1(c.key));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return layoutRoot() != nullptr; }, 3000));
+    }
 }
 
 TEST_F(DetailScreenTest, ScreenshotsOfAMovieAndAShow)
@@ -555,6 +590,49 @@ TEST_F(DetailScreenTest, TilesOpenWhatTheyShow)
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
     EXPECT_NE(app.currentScreen(), detail);
     EXPECT_EQ(accessibleName(app.currentScreen()), relatedName);
+}
+
+TEST_F(DetailScreenTest, GenreChipAndSearchButtonOpenTheirScreens)
+{
+    const Movie movie = titleNamed(QStringLiteral("Thor"));
+    ASSERT_FALSE(movie.genres().isEmpty());
+    const QString genre = movie.genres().first();
+    // Every title whose genre text holds the genre, in any letter case.
+    QStringList ofGenre;
+    for (const Movie &m : catalogue()) {
+        if (m.info.toLower().contains(genre.toLower()))
+            ofGenre << m.name;
+    }
+    ASSERT_FALSE(ofGenre.isEmpty());
+
+    AppRun app;
+    ASSERT_TRUE(open(app, movie));
+    QQuickItem *const detail = page;
+    QQuickItem *chip = nullptr;
+    for (QQuickItem *c : allVisible(page, QStringLiteral("genreChip"))) {
+        if (accessibleName(c) == genre)
+            chip = c;
+    }
+    ASSERT_NE(chip, nullptr);
+    app.click(chip);
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("categoryScreen")));
+    QQuickItem *category = app.currentScreen();
+    EXPECT_EQ(category->property("title").toString(), genre);
+    auto *listed = category->property("movies").value<MovieListHandle *>();
+    ASSERT_NE(listed, nullptr);
+    QStringList names;
+    for (const Movie &m : listed->movies())
+        names << m.name;
+    EXPECT_EQ(names, ofGenre);
+    app.click(QStringLiteral("backButton"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
+    EXPECT_EQ(app.currentScreen(), detail);
+
+    app.click(QStringLiteral("detailSearch"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("searchScreen")));
+    auto *searched = app.currentScreen()->property("movies").value<MovieListHandle *>();
+    ASSERT_NE(searched, nullptr);
+    EXPECT_EQ(searched->count(), catalogue().size());
 }
 
 TEST_F(DetailScreenTest, TrailerScreenHandsTheTrailerToTheBrowser)

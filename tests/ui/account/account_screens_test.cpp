@@ -1,6 +1,6 @@
 // Sign-in and sign-up through the real screens.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "models/text_form.h"
 #include "screens/downloads/download_screen.h"

@@ -1,8 +1,8 @@
 // The genres page, the category screen and the search screen in the real
 // application frame against the devserver's sample catalogue: found by
 // accessible names and object names, driven with the mouse and keyboard.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/browse/category_screen.h"
 #include "screens/browse/genres_screen.h"

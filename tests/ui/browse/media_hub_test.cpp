@@ -1,8 +1,8 @@
 // The media hub pages against the devserver: sections in order, the pages of
 // each kind, "Continue Watching", cards and slides that open their title,
 // arrows, hover, the messages, and rows that make only the cards in view.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/shell/home_screen.h"
 #include "screens/browse/hub_row_model.h"

@@ -1,7 +1,7 @@
 // The random, updates and favourites pages: their controllers against real
 // databases, and the pages in the home shell driven like a user.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/browse/favorites_screen.h"
 #include "screens/shell/home_screen.h"

@@ -1,7 +1,7 @@
 // The detail page's rules (play label, stars, related ranking, addresses) and
 // its controller against the devserver and a real database: favourites,
 // seasons from the right source, the season-switch race and play resolution.
-include "ui/ui_world.h"
+#include "ui/ui_world.h"
 
 #include "screens/detail/detail_screen.h"
 #include "services/app_context.h"

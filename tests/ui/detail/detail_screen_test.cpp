@@ -3,8 +3,8 @@
 // width of 980, the page laid out afresh on every resize, the sheets, the
 // season drop-down, the tiles and buttons that open other screens, and the
 // trailer and player screens it opens.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "models/movie.h"
 #include "screens/detail/detail_screen.h"

@@ -2,9 +2,9 @@
 // the per-row and list-wide operations against a real download service and a
 // local file host, the player hand-off, and the screen itself as a user and
 // assistive technology find it.
-include "ui/app_harness.h"
+#include "ui/app_harness.h"
 #include "core/download_server.h"
-include "ui/ui_world.h"
+#include "ui/ui_world.h"
 
 #include "models/download_task_info.h"
 #include "platform/desktop_notifications.h"

@@ -2,7 +2,7 @@
 // stream host: resume, the track dialog against the file's real tracks, subtitles drawn
 // by the page, the speed sheet, keys only while nothing else has the focus, the layouts
 // by width, a stream that cannot play, and leaving with the position kept.
-include "ui/ui_world.h"
+#include "ui/ui_world.h"
 
 #include "screens/shell/navigator.h"
 #include "screens/playback/player_screen.h"

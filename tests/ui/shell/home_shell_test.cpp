@@ -1,6 +1,6 @@
 // The home shell: tabs, pages kept alive, the icon buttons and the user's name.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/downloads/download_screen.h"
 #include "screens/shell/home_screen.h"

@@ -1,6 +1,6 @@
 // Start-up through the splash: the version gate and the start decision.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "services/auth_storage.h"
 

@@ -1,7 +1,7 @@
 // Artwork goes through a disk cache: a picture fetched once is read from disk
 // the next time, by the app's own engine as by a fresh one after a restart.
-include "ui/app_harness.h"
-include "ui/ui_world.h"
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
 
 #include "screens/browse/random_screen.h"
 #include "services/auth_storage.h"

@@ -1,5 +1,5 @@
 // Horizontal rows on the desktop: mouse drags and the wheel move them.
-include "ui/ui_world.h"
+#include "ui/ui_world.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

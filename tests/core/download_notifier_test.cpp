@@ -3,20 +3,15 @@
 #include "platform/desktop_notifications.h"
 #include "services/download_meta_store.h"
 #include "services/download_notifier.h"
-#include "support/fake_notification_server.h"
-#include "support/private_dbus.h"
+#include "support/notifier_fixture.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
-using kivelo::DbusDesktopNotifications;
-using kivelo::DesktopNotifications;
 using kivelo::DownloadMetaStore;
 using kivelo::DownloadNotifier;
-using kivelo::test::FakeNotificationServer;
-using kivelo::test::PrivateDbus;
+using kivelo::test::NotifierFixture;
 using kivelo::test::waitTask;
 
 namespace {
@@ -135,25 +130,7 @@ TEST(DownloadMetaStore, UnknownSizeAndUnregisteredTasks)
     EXPECT_EQ(&DownloadMetaStore::instance(), &DownloadMetaStore::instance());
 }
 
-class DownloadNotifierTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-        server = std::make_unique<FakeNotificationServer>(bus.connect());
-        ASSERT_TRUE(server->start());
-        client = std::make_shared<DbusDesktopNotifications>(bus.connect());
-        previous = DesktopNotifications::setShared(client);
-        waitTask(DownloadNotifier::instance().init());
-    }
-    void TearDown() override { DesktopNotifications::setShared(previous); }
-
-    PrivateDbus bus;
-    std::unique_ptr<FakeNotificationServer> server;
-    std::shared_ptr<DbusDesktopNotifications> client;
-    std::shared_ptr<DesktopNotifications> previous;
-};
+using DownloadNotifierTest = NotifierFixture<DownloadNotifier>;
 
 TEST_F(DownloadNotifierTest, StepsReplaceOneNoticeAndCancelRemovesIt)
 {

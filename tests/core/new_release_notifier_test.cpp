@@ -2,20 +2,15 @@
 // notification service on a private bus.
 #include "platform/desktop_notifications.h"
 #include "services/new_release_notifier.h"
-#include "support/fake_notification_server.h"
-#include "support/private_dbus.h"
+#include "support/notifier_fixture.h"
 #include "support/wait_task.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
-using kivelo::DbusDesktopNotifications;
 using kivelo::DesktopNotificationError;
-using kivelo::DesktopNotifications;
 using kivelo::Movie;
 using kivelo::NewReleaseNotifier;
-using kivelo::test::FakeNotificationServer;
-using kivelo::test::PrivateDbus;
+using kivelo::test::NotifierFixture;
 using kivelo::test::waitTask;
 
 namespace {
@@ -28,26 +23,7 @@ Movie title(const QString &keyId, const QString &name)
     return movie;
 }
 
-class NewReleaseNotifierTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-        server = std::make_unique<FakeNotificationServer>(bus.connect());
-        ASSERT_TRUE(server->start());
-        client = std::make_shared<DbusDesktopNotifications>(bus.connect());
-        previous = DesktopNotifications::setShared(client);
-        waitTask(NewReleaseNotifier::instance().init());
-    }
-
-    void TearDown() override { DesktopNotifications::setShared(previous); }
-
-    PrivateDbus bus;
-    std::unique_ptr<FakeNotificationServer> server;
-    std::shared_ptr<DbusDesktopNotifications> client;
-    std::shared_ptr<DesktopNotifications> previous;
-};
+using NewReleaseNotifierTest = NotifierFixture<NewReleaseNotifier>;
 
 TEST_F(NewReleaseNotifierTest, OneNoticePerTitleInListOrder)
 {

@@ -8,6 +8,7 @@
 #include "services/auth_storage.h"
 #include "services/history_db.h"
 #include "support/local_http_server.h"
+#include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
 #include <QQmlProperty>
@@ -22,18 +23,6 @@ namespace {
 
 // Text.PlainText in QML.
 constexpr int kPlainText = 0;
-
-// Every visible item called `objectName` below `root`.
-void findAll(QQuickItem *root, const QString &objectName, QList<QQuickItem *> &out)
-{
-    if (!root || !root->isVisible())
-        return;
-    if (root->objectName() == objectName)
-        out.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        findAll(child, objectName, out);
-}
 
 QQuickItem *itemWithText(QQuickItem *root, const QString &objectName, const QString &text)
 {

@@ -5,8 +5,8 @@
 #include "screens/browse/picked_titles_model.h"
 #include "screens/browse/random_screen.h"
 #include "screens/browse/updates_screen.h"
+#include "support/model_tester_collector.h"
 
-#include <QAbstractItemModelTester>
 #include <QSet>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -42,43 +42,13 @@ QString stampedKey(const char *prefix, qint64 ms)
     return QString::fromLatin1(prefix) + QLatin1Char('-') + QString::number(ms);
 }
 
-// Qt's model tester reports through warnings of its own category; they fail
-// the test that caused them.
-QStringList *g_modelWarnings = nullptr;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectModelWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (g_modelWarnings && qstrcmp(context.category, "qt.modeltest") == 0 && type != QtDebugMsg) {
-        g_modelWarnings->append(text);
-        return;
-    }
-    g_previousHandler(type, context, text);
-}
-
 class BrowseRowsModelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_modelWarnings = &warnings;
-        g_previousHandler = qInstallMessageHandler(collectModelWarnings);
-    }
-    void TearDown() override
-    {
-        testers.clear();
-        qInstallMessageHandler(g_previousHandler);
-        g_modelWarnings = nullptr;
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-    }
-    void check(QAbstractItemModel *model)
-    {
-        testers.push_back(std::make_unique<QAbstractItemModelTester>(
-            model, QAbstractItemModelTester::FailureReportingMode::Warning));
-    }
+    void TearDown() override { models.finish(); }
+    void check(QAbstractItemModel *model) { models.check(model); }
 
-    QStringList warnings;
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    kivelo::test::ModelTesterCollector models;
 };
 
 } // namespace

@@ -12,9 +12,9 @@
 #include "screens/browse/search_screen.h"
 #include "services/auth_storage.h"
 #include "services/history_db.h"
+#include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
-#include <QAccessible>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,12 +23,6 @@ using namespace kivelo;
 using namespace kivelo::test;
 
 namespace {
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
 
 QQuickItem *findNamed(QQuickItem *root, const QString &name)
 {
@@ -66,16 +60,6 @@ int delegatesMade(QQuickItem *view)
     return made;
 }
 
-void collectNamed(QQuickItem *root, const QString &objectName, QList<QQuickItem *> &out)
-{
-    if (!root || !root->isVisible())
-        return;
-    if (root->objectName() == objectName)
-        out.append(root);
-    for (QQuickItem *child : root->childItems())
-        collectNamed(child, objectName, out);
-}
-
 /// Waits until every visible picture called `objectName` below `view` has
 /// loaded or failed (for screenshots that show them).
 bool artworkSettled(QQuickItem *view, const QString &objectName)
@@ -83,7 +67,7 @@ bool artworkSettled(QQuickItem *view, const QString &objectName)
     return QTest::qWaitFor(
         [&] {
             QList<QQuickItem *> pictures;
-            collectNamed(view, objectName, pictures);
+            findAll(view, objectName, pictures);
             return std::none_of(pictures.cbegin(), pictures.cend(), [](QQuickItem *p) {
                 return p->property("status").toInt() == 2; // Image.Loading
             });

@@ -10,9 +10,9 @@
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 #include "services/history_db.h"
+#include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
-#include <QAccessible>
 #include <QDateTime>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -27,23 +27,6 @@ using namespace kivelo;
 using namespace kivelo::test;
 
 namespace {
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return node ? node->text(QAccessible::Name) : QString();
-}
-
-void findAll(QQuickItem *root, const QStringList &objectNames, QList<QQuickItem *> &out)
-{
-    if (!root || !root->isVisible())
-        return;
-    if (objectNames.contains(root->objectName()))
-        out.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        findAll(child, objectNames, out);
-}
 
 /// The visible rows of a hub page, top to bottom.
 QList<QQuickItem *> visibleSections(QQuickItem *page)

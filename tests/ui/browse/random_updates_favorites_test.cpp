@@ -10,9 +10,9 @@
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 #include "services/history_db.h"
+#include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
-#include <QAccessible>
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
@@ -272,15 +272,7 @@ namespace {
 QList<QQuickItem *> findAllVisible(QQuickItem *root, const QString &objectName)
 {
     QList<QQuickItem *> found;
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == objectName)
-            found << item;
-        for (QQuickItem *child : item->childItems())
-            walk(child);
-    };
-    walk(root);
+    findAll(root, objectName, found);
     std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
         const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
@@ -291,10 +283,8 @@ QList<QQuickItem *> findAllVisible(QQuickItem *root, const QString &objectName)
 QStringList accessibleNames(const QList<QQuickItem *> &items)
 {
     QStringList names;
-    for (QQuickItem *item : items) {
-        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
-        names << (node ? node->text(QAccessible::Name) : QString());
-    }
+    for (QQuickItem *item : items)
+        names << accessibleName(item);
     return names;
 }
 

@@ -12,9 +12,9 @@
 #include "screens/shell/movie_list_handle.h"
 #include "screens/shell/navigator.h"
 #include "services/app_context.h"
+#include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
-#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -26,23 +26,6 @@ using namespace kivelo;
 using namespace kivelo::test;
 
 namespace {
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return node ? node->text(QAccessible::Name) : QString();
-}
-
-void findAll(QQuickItem *root, const QString &objectName, QList<QQuickItem *> &out)
-{
-    if (!root || !root->isVisible())
-        return;
-    if (root->objectName() == objectName)
-        out.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        findAll(child, objectName, out);
-}
 
 QList<QQuickItem *> allVisible(QQuickItem *root, const QString &objectName)
 {

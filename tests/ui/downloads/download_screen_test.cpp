@@ -13,9 +13,10 @@
 #include "screens/shell/notices.h"
 #include "services/auth_storage.h"
 #include "services/download_service.h"
+#include "support/model_tester_collector.h"
+#include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
-#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
@@ -240,7 +241,7 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        tester.reset();
+        models.finish();
         Notices::instance()->dismiss();
     }
 
@@ -249,8 +250,7 @@ protected:
     {
         screen = std::make_unique<DownloadScreen>();
         screen->setService(downloads.service.get());
-        tester = std::make_unique<QAbstractItemModelTester>(
-            screen->tasks(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        models.check(screen->tasks());
         screen->start();
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return screen->allTasks().size() == expectedTasks; }, 10000))
@@ -261,7 +261,7 @@ protected:
     DownloadServer server;
     ServiceWorld downloads;
     std::unique_ptr<DownloadScreen> screen;
-    std::unique_ptr<QAbstractItemModelTester> tester;
+    ModelTesterCollector models;
 };
 
 } // namespace
@@ -641,17 +641,6 @@ std::string dump(const QList<Node> &nodes)
     for (const Node &n : nodes)
         text += QStringLiteral("  role %1 \"%2\"\n").arg(int(n.role)).arg(n.name).toStdString();
     return text;
-}
-
-/// Every visible item called `objectName` below `root`.
-void findAll(QQuickItem *root, const QString &objectName, QList<QQuickItem *> &out)
-{
-    if (!root || !root->isVisible())
-        return;
-    if (root->objectName() == objectName)
-        out.append(root);
-    for (QQuickItem *child : root->childItems())
-        findAll(child, objectName, out);
 }
 
 QQuickItem *rowTitled(QQuickItem *screen, const QString &title)

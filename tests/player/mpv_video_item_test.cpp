@@ -374,7 +374,7 @@ TEST_F(MpvVideoItemTest, PausesWhenItsWindowIsPutAwayButNotWhenItMerelyLosesTheF
     EXPECT_TRUE(player.item->paused());
     player.show();
     // Drawn again, and whatever the item asked of the engine since has been applied.
-    ASSERT_TRUE(FrameWatch(player.window.get()).waitForNextFrame());
+    ASSERT_TRUE(test::FrameWatch(player.window.get()).waitForNextFrame());
     ASSERT_TRUE(player.roundTrip());
     EXPECT_TRUE(player.item->paused()) << "resumed by itself";
 }

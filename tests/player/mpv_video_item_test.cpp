@@ -3,13 +3,17 @@
 #include "player/mpv_controller.h"
 #include "player/mpv_library.h"
 #include "player/mpv_video_item.h"
+#include "support/frame_watch.h"
 #include "support/local_http_server.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLibrary>
 #include <QPointer>
 #include <QProcess>
 #include <QQuickWindow>
@@ -23,6 +27,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace kivelo {
@@ -108,6 +113,27 @@ int differingPixels(const QImage &a, const QImage &b)
         }
     }
     return count;
+}
+
+// An integer property read straight from the engine (the player itself only observes),
+// or nullopt when it cannot be read.
+std::optional<qint64> engineInt(const MpvVideoItem &item, const char *name)
+{
+    // mpv_get_property, from the library the player has loaded.
+    using GetProperty = decltype(&::mpv_get_property);
+    static const GetProperty getProperty = [] {
+        for (const MpvLibraryName &candidate : mpvLibraryCandidates()) {
+            QLibrary library(candidate.name, candidate.version);
+            if (auto function = reinterpret_cast<GetProperty>(library.resolve("mpv_get_property")))
+                return function;
+        }
+        return GetProperty(nullptr);
+    }();
+    std::int64_t value = 0;
+    if (!getProperty ||
+        getProperty(item.controller()->handle().get(), name, MPV_FORMAT_INT64, &value) < 0)
+        return std::nullopt;
+    return value;
 }
 
 QVariantList tracksOfType(const MpvVideoItem &item, const QString &type)
@@ -266,6 +292,37 @@ public:
         return waitFor([this, ms] { return item && item->position() > ms; });
     }
 
+    // Two requests to the engine and back (mute turned over and back again), each waited
+    // for until the item reads its effect. The engine works through requests in the order
+    // they were sent, so by then it has applied whatever the item sent before, including
+    // what the item sent in answer to the engine's replies in between; and everything
+    // the engine reported before has reached the item.
+    bool roundTrip() const
+    {
+        const bool muted = item->muted();
+        item->setMuted(!muted);
+        if (!waitFor([&] { return item->muted() != muted; }))
+            return false;
+        item->setMuted(muted);
+        return waitFor([&] { return item->muted() == muted; });
+    }
+
+    // The picture once the engine has drawn what it was asked for: after a round trip,
+    // two pictures drawn one after the other are alike.
+    QImage stillPicture() const
+    {
+        EXPECT_TRUE(roundTrip());
+        QImage last = window->grabWindow();
+        const bool still = waitFor([&] {
+            QImage next = window->grabWindow();
+            const bool same = next == last;
+            last = std::move(next);
+            return same;
+        });
+        EXPECT_TRUE(still) << "the picture keeps changing";
+        return last;
+    }
+
     std::unique_ptr<QQuickWindow> window;
     QPointer<MpvVideoItem> item;
 };
@@ -389,7 +446,11 @@ TEST_F(MpvVideoItemTest, PauseHoldsThePositionAndSeekMovesIt)
     EXPECT_TRUE(player.item->paused());
     EXPECT_EQ(playingChanges.count(), 1);
     const qint64 held = player.item->position();
-    QTest::qWait(500);
+    // Half a second in which playing video moves on, then the item has heard the engine.
+    QElapsedTimer sincePause;
+    sincePause.start();
+    ASSERT_TRUE(waitFor([&] { return sincePause.elapsed() >= 500; }));
+    ASSERT_TRUE(player.roundTrip());
     EXPECT_EQ(player.item->position(), held);
 
     player.item->seekTo(20000);
@@ -412,7 +473,8 @@ TEST_F(MpvVideoItemTest, PausesWhenTheSystemSuspendsTheApplication)
     EXPECT_TRUE(player.item->paused());
 
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-    QTest::qWait(300);
+    // Whatever the item asked of the engine on coming back has been applied by now.
+    ASSERT_TRUE(player.roundTrip());
     EXPECT_TRUE(player.item->paused()) << "resumed by itself";
 }
 
@@ -421,14 +483,16 @@ TEST_F(MpvVideoItemTest, PausesWhenItsWindowIsPutAwayButNotWhenItMerelyLosesTheF
     playSamplePast(200);
     // Another window taking the focus (alt-tab) leaves the video playing.
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
-    QTest::qWait(300);
+    ASSERT_TRUE(player.roundTrip());
     EXPECT_TRUE(player.item->playing());
 
     player.window->hide();
     ASSERT_TRUE(waitFor([this] { return !player.item->playing(); }));
     EXPECT_TRUE(player.item->paused());
     player.show();
-    QTest::qWait(300);
+    // Drawn again, and whatever the item asked of the engine since has been applied.
+    ASSERT_TRUE(test::FrameWatch(player.window.get()).waitForNextFrame());
+    ASSERT_TRUE(player.roundTrip());
     EXPECT_TRUE(player.item->paused()) << "resumed by itself";
 }
 
@@ -450,14 +514,12 @@ TEST_F(MpvVideoItemTest, ReportsSubtitleTextWithoutDrawingIt)
     ASSERT_TRUE(waitFor([this] {
         return player.item->subtitleText() == QStringLiteral("Welcome to Kivelo.");
     })) << player.item->subtitleText().toStdString();
-    QTest::qWait(200); // let the last frame settle
-    const QImage withSubtitle = player.window->grabWindow();
+    const QImage withSubtitle = player.stillPicture();
     keepScreenshot(withSubtitle, "kivelo_player_subtitle_selected");
 
     player.item->setSubtitleTrack(0);
     ASSERT_TRUE(waitFor([this] { return player.item->subtitleText().isEmpty(); }));
-    QTest::qWait(200);
-    const QImage withoutSubtitle = player.window->grabWindow();
+    const QImage withoutSubtitle = player.stillPicture();
 
     // The same paused frame either way: the engine drew no subtitle into the video.
     EXPECT_LT(differingPixels(withSubtitle, withoutSubtitle), 50);
@@ -469,7 +531,9 @@ TEST_F(MpvVideoItemTest, OpenWaitsUntilTheItemIsFirstDrawn)
     // Loading a file before the render context exists would leave mpv without a video
     // output: the open is held back until the window first draws the item.
     player.item->open(sampleVideoUrl(), {});
-    QTest::qWait(400);
+    // Anything the item sent has reached the engine by now: it holds no file.
+    ASSERT_TRUE(player.roundTrip());
+    EXPECT_EQ(engineInt(*player.item, "playlist-count"), std::optional<qint64>(0));
     EXPECT_EQ(player.item->duration(), 0);
     EXPECT_TRUE(player.item->tracks().isEmpty());
     EXPECT_FALSE(player.item->playing());
@@ -530,7 +594,8 @@ TEST_F(MpvVideoItemTest, ReportsAFileThatCannotBeOpened)
     // Engine protocols are refused before they reach mpv.
     player.item->open(QStringLiteral("av://lavfi:testsrc2"), {});
     EXPECT_EQ(failed.count(), 2);
-    QTest::qWait(300);
+    ASSERT_TRUE(player.roundTrip());
+    EXPECT_EQ(engineInt(*player.item, "playlist-count"), std::optional<qint64>(0));
     EXPECT_EQ(player.item->duration(), 0);
     EXPECT_FALSE(player.item->buffering());
 }
@@ -558,8 +623,7 @@ TEST_F(MpvVideoItemTest, BrightnessAddsAnOffsetToEveryColourOfThePicture)
     playSamplePast(1000);
     player.item->pause();
     ASSERT_TRUE(waitFor([this] { return player.item->paused(); }));
-    QTest::qWait(300);
-    const QImage before = player.window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QImage before = player.stillPicture().convertToFormat(QImage::Format_RGB32);
 
     player.item->controller()->setBrightness(0.2);
     QImage after;
@@ -682,13 +746,12 @@ TEST_P(MpvVideoItemTeardownTest, DestroysCleanlyWhilePlaying)
     switch (GetParam()) {
     case Teardown::ItemFirst:
         delete player.item;
-        // The renderer goes on the render thread at the next frame; draw a few.
-        for (int i = 0; i < 5; ++i) {
-            player.window->update();
-            QTest::qWait(20);
-        }
         EXPECT_TRUE(player.item.isNull());
-        EXPECT_TRUE(core.expired()) << "the renderer still holds the core";
+        // The renderer goes on the render thread at the next frame; ask for frames.
+        EXPECT_TRUE(waitFor([&] {
+            player.window->update();
+            return core.expired();
+        })) << "the renderer still holds the core";
         player.window.reset();
         break;
     case Teardown::WindowWithItem:
@@ -701,8 +764,12 @@ TEST_P(MpvVideoItemTeardownTest, DestroysCleanlyWhilePlaying)
         break;
     }
     EXPECT_TRUE(core.expired());
-    // Queued calls from mpv or the render thread must find nothing left to touch.
-    QTest::qWait(100);
+    // Queued calls from mpv or the render thread must find nothing left to touch. Both
+    // are gone (the core is terminated, the window's render thread has ended), so what
+    // they posted is all in the queue now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MpvVideoItemTeardownTest,

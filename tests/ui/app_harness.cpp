@@ -3,8 +3,13 @@
 #include "widgets/artwork_provider.h"
 #include "widgets/network_image_cache.h"
 
+#include "support/frame_watch.h"
+
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -168,16 +173,25 @@ void AppRun::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) const
 
 void AppRun::resize(int width, int height) const
 {
+    FrameWatch frames(m_window);
     m_window->resize(width, height);
-    EXPECT_TRUE(QTest::qWaitFor(
+    const bool sized = QTest::qWaitFor(
         [&] {
             // The scene follows once the window system has confirmed the size.
             return m_window->contentItem()->width() == width &&
                    m_window->contentItem()->height() == height;
         },
-        3000))
-        << "the window did not take the size " << width << "x" << height;
-    QTest::qWait(100); // a frame at the new size
+        3000);
+    EXPECT_TRUE(sized) << "the window did not take the size " << width << "x" << height;
+    // Layouts are redone when a frame is polished: the first frame taken at the new size
+    // has them, and is drawn.
+    if (sized)
+        EXPECT_TRUE(frames.waitForNextFrame()) << "no frame drawn at " << width << "x" << height;
+}
+
+bool shotsWanted()
+{
+    return !qEnvironmentVariableIsEmpty("KIVELO_UI_SHOTS");
 }
 
 void saveShot(QQuickWindow *window, const QString &name)
@@ -188,6 +202,37 @@ void saveShot(QQuickWindow *window, const QString &name)
     QDir().mkpath(folder);
     const QImage image = window->grabWindow();
     image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void saveShotWhen(QQuickWindow *window, const QString &name, const std::function<bool()> &ready,
+                  int timeoutMs)
+{
+    if (!shotsWanted() || !window)
+        return;
+    // The picture is taken either way; whether the test passes never depends on pictures.
+    if (!QTest::qWaitFor(ready, timeoutMs))
+        qWarning("picture %s: what it should show was not there after %d ms", qPrintable(name),
+                 timeoutMs);
+    saveShot(window, name);
+}
+
+QNetworkAccessManager *appNetworkManager()
+{
+    return qApp->findChild<QNetworkAccessManager *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool appAwaitsAnswer(const QString &path)
+{
+    QNetworkAccessManager *manager = appNetworkManager();
+    if (!manager)
+        return false;
+    const auto replies =
+        manager->findChildren<QNetworkReply *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QNetworkReply *reply : replies) {
+        if (!reply->isFinished() && reply->url().path() == path)
+            return true;
+    }
+    return false;
 }
 
 } // namespace kivelo::test

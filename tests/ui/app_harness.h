@@ -5,12 +5,14 @@
 #include "support/memory_preferences.h"
 
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,6 +79,7 @@ public:
     /// Clicks into the field, then types `text` key by key.
     void type(const QString &objectName, const QString &text) const;
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    /// Resizes the window and waits until a frame at the new size has been drawn.
     void resize(int width, int height) const;
 
 private:
@@ -91,7 +94,24 @@ QQuickItem *findVisibleItem(QQuickItem *root, const QString &objectName);
 /// the app's own engine does (a temporary one, shared by the binary's tests).
 QString imageCacheFolder();
 
+/// Whether pictures of the screens are taken: KIVELO_UI_SHOTS names a folder.
+bool shotsWanted();
+
 /// Saves a picture of the window when KIVELO_UI_SHOTS names a folder.
 void saveShot(QQuickWindow *window, const QString &name);
+
+/// For a picture only: when pictures are taken, waits until `ready` holds (what
+/// the picture should show has arrived, an animation has ended), then saves it;
+/// otherwise does nothing, so no test waits for a picture nobody takes.
+void saveShotWhen(QQuickWindow *window, const QString &name, const std::function<bool()> &ready,
+                  int timeoutMs = 5000);
+
+/// The network manager the application's own requests on the GUI thread go
+/// through (a child of the application object); null before its first request.
+QNetworkAccessManager *appNetworkManager();
+
+/// Whether the application has asked for `path` (an address's path) through
+/// appNetworkManager() and its answer has not arrived yet (nor failed).
+bool appAwaitsAnswer(const QString &path);
 
 } // namespace kivelo::test

@@ -4,6 +4,7 @@
 
 #include "models/text_form.h"
 #include "screens/downloads/download_screen.h"
+#include "screens/shell/navigator.h"
 #include "screens/shell/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace kivelo;
@@ -64,12 +66,49 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return (item = app.find(QStringLiteral("profileItem"))) != nullptr; }, 3000));
         const QString name = text(item);
-        QTest::qWait(200);
-        saveShot(app.window(), QStringLiteral("home_account_menu"));
+        QObject *menu =
+            app.window()->contentItem()->findChild<QObject *>(QStringLiteral("accountMenu"));
+        saveShotWhen(app.window(), QStringLiteral("home_account_menu"),
+                     [&] { return menu && menu->property("opened").toBool(); });
         app.pressKey(Qt::Key_Escape);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return !app.find(QStringLiteral("profileItem")); }, 3000));
         return name;
+    }
+
+    // The sign-in button's label and spinner have finished fading into each other.
+    static bool crossFadeEnded(QQuickItem *button)
+    {
+        QQuickItem *content =
+            button ? button->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content)
+            return false;
+        const auto parts = content->childItems();
+        return std::all_of(parts.cbegin(), parts.cend(), [](const QQuickItem *part) {
+            return part->opacity() == 0.0 || part->opacity() == 1.0;
+        });
+    }
+
+    // The home page shows its rows, with every picture in view loaded or given up.
+    static bool homePageFilledIn(AppRun &app)
+    {
+        QQuickItem *page = app.find(QStringLiteral("homePage"));
+        QObject *hub =
+            page ? page->findChild<QObject *>(QStringLiteral("mediaHubController")) : nullptr;
+        if (!hub || hub->property("loading").toBool() || !hub->property("hasSections").toBool())
+            return false;
+        return !anyPictureLoading(page);
+    }
+
+    static bool anyPictureLoading(QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        // Image and its kin; 2 is their status Loading.
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), anyPictureLoading);
     }
 
     static QString noticeAfter(const std::function<void()> &action)
@@ -95,8 +134,9 @@ TEST_F(AccountTest, SignInWithRememberMeOpensTheShellAndTheNextStartSkipsSignIn)
         EXPECT_EQ(app->depth(), 1);
         EXPECT_EQ(text(app->need(QStringLiteral("avatarInitial"))), QStringLiteral("A"));
         EXPECT_EQ(shownName(*app), kUser);
-        QTest::qWait(1500); // the pages fill in
-        saveShot(app->window(), QStringLiteral("home_shell"));
+        saveShotWhen(
+            app->window(), QStringLiteral("home_shell"), [&] { return homePageFilledIn(*app); },
+            10000);
     }
     // The session is remembered: the flag and the user, never the password.
     EXPECT_EQ(world().prefs->boolValue("auth_logged_in"), std::optional<bool>(true));
@@ -155,9 +195,12 @@ TEST_F(AccountTest, LogoutReplacesTheWholeStack)
     EXPECT_TRUE(world().prefs->values.isEmpty());
 
     // The back action has nowhere to go.
+    QSignalSpy requests(Navigator::instance(), &Navigator::requested);
     app.pressKey(Qt::Key_Left, Qt::AltModifier);
-    QTest::qWait(400);
-    EXPECT_EQ(app.currentScreenName(), QStringLiteral("loginScreen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 3000))
+        << "the back action did not run";
+    EXPECT_EQ(requests.at(0).at(0).value<Navigator::Operation>(), Navigator::Pop);
+    EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
     EXPECT_EQ(app.depth(), 1);
 }
 
@@ -214,8 +257,11 @@ TEST_F(AccountTest, TheServersMessageIsShownAndTheFormStaysFilled)
     EXPECT_EQ(text(app->need(QStringLiteral("identityField"))), kUser);
     EXPECT_EQ(text(app->need(QStringLiteral("passwordField"))), QStringLiteral("wrong"));
     EXPECT_TRUE(app->need(QStringLiteral("loginButton"))->isEnabled()) << "busy flag cleared";
-    QTest::qWait(400);
-    saveShot(app->window(), QStringLiteral("sign_in_error"));
+    saveShotWhen(app->window(), QStringLiteral("sign_in_error"), [&] {
+        QQuickItem *bar = app->find(QStringLiteral("noticeBar"));
+        return bar && bar->opacity() == 1.0 &&
+               crossFadeEnded(app->find(QStringLiteral("loginButton")));
+    });
 }
 
 TEST_F(AccountTest, TheNoticeGoesAfterFourSeconds)
@@ -267,12 +313,15 @@ TEST_F(AccountTest, ASecondPressWhileBusySendsNothing)
     app->click(QStringLiteral("loginButton"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !app->need(QStringLiteral("loginButton"))->isEnabled(); }, 2000));
-    QTest::qWait(350); // the label and the spinner cross-fade
-    saveShot(app->window(), QStringLiteral("sign_in_busy"));
+    saveShotWhen(app->window(), QStringLiteral("sign_in_busy"),
+                 [&] { return crossFadeEnded(app->find(QStringLiteral("loginButton"))); });
     app->click(QStringLiteral("loginButton"));
     app->pressKey(Qt::Key_Return); // the password field's submit key
     ASSERT_TRUE(app->waitForScreen(QStringLiteral("homeScreen")));
-    QTest::qWait(300);
+    // Every sign-in the app sent has reached the server and been answered.
+    ASSERT_NE(appNetworkManager(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !appAwaitsAnswer(QStringLiteral("/account/ombrine/api/login.php")); }, 10000));
     EXPECT_EQ(world().server->requestCount("/account/ombrine/api/login.php") - before, 1);
 }
 

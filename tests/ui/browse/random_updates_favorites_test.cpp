@@ -129,10 +129,14 @@ TEST_F(BrowsePagesTest, RandomDrawsOnceAndRedrawsOnlyOnRefresh)
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.at(0), all) << "the whole catalogue goes to the home shell";
 
-    // Another visit shows the same picks and asks for nothing.
+    // Another visit shows the same picks and asks for nothing. Asking shows at once as
+    // loading; and once the catalogue has answered a later question, an answer to the
+    // visit's would have been reported too.
+    QSignalSpy loadingChanges(&random, &RandomScreen::loadingChanged);
     random.setShown(false);
     random.setShown(true);
-    QTest::qWait(50);
+    EXPECT_EQ(loadingChanges.count(), 0) << "the visit asked for the catalogue";
+    waitTask(shared->repository()->getMovies());
     EXPECT_EQ(rowNames(random.picks(), PickedTitlesModel::NameRole),
               namesOf(RandomScreen::_pickRandom(all, 0)));
     EXPECT_EQ(reported.size(), 1);

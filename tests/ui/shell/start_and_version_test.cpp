@@ -2,8 +2,10 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
+#include "screens/shell/splash_screen.h"
 #include "services/auth_storage.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,33 @@ protected:
 QString labelText(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QString();
+}
+
+// The part of the splash that fades in: everything but the spinner, the logo first.
+QQuickItem *fadingPart(const AppRun &app)
+{
+    QQuickItem *logo = app.find(QStringLiteral("splashLogo"));
+    return logo ? logo->parentItem() : nullptr;
+}
+
+// Runs the app until the splash's wait for the version answer has run out: that wait
+// starts at the splash's first frame, which this sees no earlier than it came, and a
+// timer of that length may fire up to 5 % late. Every timer due by then has fired
+// when this returns, so a wait that was not called off has had its effect.
+void waitPastTheVersionWait(const AppRun &app)
+{
+    QQuickItem *splash = app.currentScreen();
+    ASSERT_NE(splash, nullptr);
+    QObject *controller = splash->findChild<QObject *>(QStringLiteral("splashController"));
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller->property("firstFrameDrawn").toBool(); }, 10000));
+    QElapsedTimer sinceFirstFrame;
+    sinceFirstFrame.start();
+    const qint64 waitEnds = SplashScreen::kVersionWaitMs + SplashScreen::kVersionWaitMs / 20 + 1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceFirstFrame.elapsed() > waitEnds; },
+                                int(waitEnds) + 10000));
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -44,11 +73,15 @@ TEST_F(StartTest, TheSplashFadesInTheLogoAndTheWelcome)
     QQuickItem *logo = app.need(QStringLiteral("splashLogo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->width(), 190);
-    QTest::qWait(1000); // the 900 ms fade-in ends
+    // The 900 ms fade-in ends at full opacity.
+    QQuickItem *fading = fadingPart(app);
+    ASSERT_NE(fading, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fading->opacity() == 1.0; }, 5000))
+        << "opacity " << fading->opacity();
     EXPECT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
     QQuickItem *welcome = app.need(QStringLiteral("welcomeText"));
     ASSERT_NE(welcome, nullptr);
-    EXPECT_EQ(welcome->parentItem()->opacity(), 1.0);
+    EXPECT_TRUE(fading->isAncestorOf(welcome)) << "the welcome is not in the part that fades in";
     QStringList texts;
     for (QQuickItem *label : welcome->childItems())
         texts << labelText(label);
@@ -89,8 +122,8 @@ TEST_P(VersionGateTest, OnlyAnEqualOrMissingVersionLetsTheUserIn)
         return;
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.find(QStringLiteral("updateView")); }, 10000));
-    // Well past the wait for the answer: the splash stays on the update view.
-    QTest::qWait(2500);
+    // Past the end of the wait for the answer: the splash stays on the update view.
+    waitPastTheVersionWait(app);
     EXPECT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
     EXPECT_EQ(app.depth(), 1);
     EXPECT_EQ(app.find(QStringLiteral("splashProgress")), nullptr);
@@ -111,8 +144,9 @@ TEST_F(StartTest, TheUpdateViewOpensTheSupportSiteAndAMailToTheAdmin)
     world().server->setVersionAnswer("9.9.9+1");
     AppRun app;
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.find(QStringLiteral("updateView")); }, 10000));
-    QTest::qWait(1000); // the fade-in ends
-    saveShot(app.window(), QStringLiteral("update_required"));
+    QQuickItem *fading = fadingPart(app);
+    saveShotWhen(app.window(), QStringLiteral("update_required"),
+                 [&] { return fading && fading->opacity() == 1.0; });
     app.resize(640, 480);
     saveShot(app.window(), QStringLiteral("update_required_640x480"));
     app.click(QStringLiteral("visitWebsiteButton"));
@@ -136,10 +170,16 @@ TEST_F(StartTest, AVersionAnswerTooLateHasNoEffect)
 {
     // The splash waits about two seconds for the answer, then moves on.
     world().server->setVersionAnswer("9.9.9+1");
-    world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::slow(3500));
+    const QString versionPath = QStringLiteral("/account/ombrine/api/version.php");
+    world().server->setFault(versionPath.toStdString(), devserver::Fault::slow(3500));
+    const int asked = world().server->requestCount(versionPath.toStdString());
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
-    QTest::qWait(2500); // the answer has come by now
+    // The late answer reaches the app, and changes nothing.
+    ASSERT_GT(world().server->requestCount(versionPath.toStdString()), asked);
+    ASSERT_NE(appNetworkManager(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !appAwaitsAnswer(versionPath); }, 10000));
+    QCoreApplication::processEvents(); // what the answer may have queued
     EXPECT_EQ(app.currentScreenName(), QStringLiteral("loginScreen"));
     EXPECT_EQ(app.depth(), 1);
 }

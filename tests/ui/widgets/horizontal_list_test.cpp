@@ -77,7 +77,9 @@ TEST_F(HorizontalListTest, SidewaysWheelAndShiftWheelScrollIt)
 
 TEST_F(HorizontalListTest, APlainWheelIsLeftToThePage)
 {
+    // The wheel is delivered at once; a row that took it would have moved or started
+    // moving by then.
     wheel(QPoint(0, -240), Qt::NoModifier);
-    QTest::qWait(300);
+    EXPECT_FALSE(row->property("moving").toBool());
     EXPECT_EQ(contentX(), 0);
 }

@@ -398,8 +398,9 @@ TEST(HttpClient, DeadlineEndsATricklingAnswerAndStallStillEndsASilentOne)
             EXPECT_FALSE(error) << error->toStdString();
             ASSERT_TRUE(arrived) << "no whole answer";
             EXPECT_EQ(arrived->toStdString(), body);
-            if (c.kind == Kind::Download)
+            if (c.kind == Kind::Download) {
                 EXPECT_GT(elapsed, c.deadline) << "the download did not outlast the deadline";
+            }
             continue;
         }
         ASSERT_TRUE(error) << "no error";

@@ -1,10 +1,10 @@
 #include "services/api_service.h"
 
+#include "common/errors.h"
 #include "models/json_fields.h"
 #include "services/background_work.h"
 #include "services/body_decoding.h"
 #include "services/catalogue_reader.h"
-#include "common/errors.h"
 #include "services/http_client.h"
 
 #include <QUrl>
@@ -83,7 +83,10 @@ int decimalKey(std::string_view key)
 
 QCoro::Task<QList<Movie>> loadMovies(QUrl url, KeepTitle keep)
 {
-    HttpResponse response = co_await httpGet(std::move(url), kCatalogueMaxAnswerBytes);
+    // The document grows with the catalogue: a size limit and a deadline of
+    // its own, far above those of the other services' answers.
+    HttpResponse response =
+        co_await httpGet(std::move(url), kCatalogueMaxAnswerBytes, httpCatalogueDeadline());
     if (response.status != 200)
         throw Error(QStringLiteral("Failed to load movies (%1)").arg(response.status));
     // A large catalogue takes the better part of a second to read: off the

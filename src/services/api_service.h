@@ -24,8 +24,10 @@ namespace kivelo {
 /// id of "." or ".." cannot be one and is treated like an empty id.
 ///
 /// Errors are thrown as kivelo::Error: NetworkError when no whole answer
-/// arrives, FormatError for an answer that is not JSON of the expected shape,
-/// Error for the catalogue's non-200 status.
+/// arrives (within httpCatalogueDeadline() for the catalogue document, within
+/// httpRequestDeadline() for every other request), FormatError for an answer
+/// that is not JSON of the expected shape, Error for the catalogue's non-200
+/// status.
 class ApiService
 {
 public:

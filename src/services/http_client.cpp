@@ -21,6 +21,8 @@ Q_LOGGING_CATEGORY(lcNet, "kivelo.net", QtCriticalMsg)
 namespace {
 
 std::atomic<qint64> stallTimeoutMs{kDefaultStallTimeout.count()};
+std::atomic<qint64> requestDeadlineMs{kDefaultRequestDeadline.count()};
+std::atomic<qint64> catalogueDeadlineMs{kCatalogueRequestDeadline.count()};
 
 /// One manager per thread, made on first use. On the application's thread it
 /// is a child of the application object; on any other thread it goes when the
@@ -104,24 +106,52 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
+/// "30 seconds", "5 minutes", "250 ms": a time limit as people read it.
+QString durationText(std::chrono::milliseconds duration)
+{
+    const qint64 ms = duration.count();
+    if (ms == 60000)
+        return QStringLiteral("1 minute");
+    if (ms > 60000 && ms % 60000 == 0)
+        return QStringLiteral("%1 minutes").arg(ms / 60000);
+    if (ms % 1000 == 0)
+        return QStringLiteral("%1 seconds").arg(ms / 1000);
+    return QStringLiteral("%1 ms").arg(ms);
+}
+
 /// What the reply's signal handlers collect while the transfer runs. Shared
 /// with them, so a late signal never reaches a finished coroutine's frame.
 struct Transfer
 {
     QByteArray body;
     qint64 limit = 0;
+    std::chrono::milliseconds stallTimeout{0};
+    std::chrono::milliseconds deadline{0};
     bool stalled = false;
+    bool pastDeadline = false;
     bool tooLarge = false;
 };
 
 /// Reads the body as it arrives, so that the limit is enforced on what has
 /// actually come (a compressed body is counted unpacked), and gives the
-/// request up when nothing moves for the stall limit.
+/// request up when nothing moves for the stall limit or when the whole of it
+/// takes longer than its deadline.
 void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer)
 {
+    // Unlike the stall limit, never restarted: a byte now and then does not
+    // keep a request alive past its deadline.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setInterval(transfer->deadline);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, transfer] {
+        transfer->pastDeadline = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+
     auto *stall = new QTimer(reply);
     stall->setSingleShot(true);
-    stall->setInterval(std::chrono::milliseconds(stallTimeoutMs.load()));
+    stall->setInterval(transfer->stallTimeout);
     QObject::connect(stall, &QTimer::timeout, reply, [reply, transfer] {
         transfer->stalled = true;
         reply->abort();
@@ -154,12 +184,16 @@ void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer)
         transfer->body.append(reply->readAll());
     });
     stall->start();
+    deadline->start();
 }
 
-QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes)
+QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes,
+                                 std::chrono::milliseconds deadline)
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->limit = maxAnswerBytes;
+    transfer->stallTimeout = std::chrono::milliseconds(stallTimeoutMs.load());
+    transfer->deadline = deadline;
     watch(reply.get(), transfer);
     co_await qCoro(reply.get()).waitForFinished();
 
@@ -178,11 +212,14 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes
     }
     if (transfer->stalled) {
         qCDebug(lcNet) << "request stalled:" << url.toString(QUrl::RemoveQuery);
-        const qint64 ms = stallTimeoutMs.load();
-        throw NetworkError(
-            ms % 1000 == 0
-                ? QStringLiteral("No answer from the server for %1 seconds").arg(ms / 1000)
-                : QStringLiteral("No answer from the server for %1 ms").arg(ms));
+        throw NetworkError(QStringLiteral("No answer from the server for %1")
+                               .arg(durationText(transfer->stallTimeout)));
+    }
+    if (transfer->pastDeadline) {
+        qCDebug(lcNet) << "request past its deadline:" << url.toString(QUrl::RemoveQuery)
+                       << transfer->body.size() << "bytes so far";
+        throw NetworkError(QStringLiteral("No whole answer from the server within %1")
+                               .arg(durationText(transfer->deadline)));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -229,18 +266,41 @@ std::chrono::milliseconds httpStallTimeout()
     return std::chrono::milliseconds(stallTimeoutMs.load());
 }
 
-QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes)
+std::chrono::milliseconds setHttpRequestDeadline(std::chrono::milliseconds deadline)
+{
+    return std::chrono::milliseconds(requestDeadlineMs.exchange(deadline.count()));
+}
+
+std::chrono::milliseconds httpRequestDeadline()
+{
+    return std::chrono::milliseconds(requestDeadlineMs.load());
+}
+
+std::chrono::milliseconds setHttpCatalogueDeadline(std::chrono::milliseconds deadline)
+{
+    return std::chrono::milliseconds(catalogueDeadlineMs.exchange(deadline.count()));
+}
+
+std::chrono::milliseconds httpCatalogueDeadline()
+{
+    return std::chrono::milliseconds(catalogueDeadlineMs.load());
+}
+
+QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes,
+                                  std::chrono::milliseconds deadline)
 {
     checkScheme(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     ReplyPtr reply(threadManager().get(request));
-    HttpResponse response = co_await finish(std::move(reply), std::move(url), maxAnswerBytes);
+    HttpResponse response =
+        co_await finish(std::move(reply), std::move(url), maxAnswerBytes, deadline);
     co_return response;
 }
 
-QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody, qint64 maxAnswerBytes)
+QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody, qint64 maxAnswerBytes,
+                                       std::chrono::milliseconds deadline)
 {
     checkScheme(url);
     QNetworkRequest request(url);
@@ -248,7 +308,8 @@ QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody, qint64 max
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     ReplyPtr reply(threadManager().post(request, jsonBody));
-    HttpResponse response = co_await finish(std::move(reply), std::move(url), maxAnswerBytes);
+    HttpResponse response =
+        co_await finish(std::move(reply), std::move(url), maxAnswerBytes, deadline);
     co_return response;
 }
 

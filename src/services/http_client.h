@@ -25,17 +25,37 @@ inline constexpr qint64 kCatalogueMaxAnswerBytes = qint64(1) << 30; // 1 GiB
 /// otherwise keep its caller waiting for ever.
 inline constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
 
+/// How long a whole request may take, from the moment it is sent to the last
+/// byte of its answer. The stall limit alone restarts on every byte, so a
+/// server that trickles a byte now and then would keep its caller waiting
+/// for ever. A small answer of a service gets the default; the catalogue
+/// document, which can be large on a slow line, gets minutes. (Downloads of
+/// video files keep the stall limit only: a big file legitimately takes
+/// long.)
+inline constexpr std::chrono::milliseconds kDefaultRequestDeadline{60000};    // 1 minute
+inline constexpr std::chrono::milliseconds kCatalogueRequestDeadline{300000}; // 5 minutes
+
 /// The stall limit of requests started from now on; returns the one it
 /// replaces. Tests shorten it; the program keeps the default.
 std::chrono::milliseconds setHttpStallTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds httpStallTimeout();
+
+/// The deadlines of requests started from now on, for the services' requests
+/// and for the catalogue document; each setter returns the one it replaces.
+/// Tests shorten them; the program keeps the defaults.
+std::chrono::milliseconds setHttpRequestDeadline(std::chrono::milliseconds deadline);
+std::chrono::milliseconds httpRequestDeadline();
+std::chrono::milliseconds setHttpCatalogueDeadline(std::chrono::milliseconds deadline);
+std::chrono::milliseconds httpCatalogueDeadline();
 
 /// GET without request headers of the program's own. Redirects are followed
 /// unless they lead to a less safe scheme (https to http).
 ///
 /// Throws NetworkError when no whole answer arrives: connection refused, host
 /// not found, connection dropped before the body reached its Content-Length,
-/// no byte for the stall limit, a refused redirect, a scheme that is not HTTP.
+/// no byte for the stall limit, the answer not complete by `deadline` (counted
+/// from the call, redirects included), a refused redirect, a scheme that is
+/// not HTTP.
 /// (A chunked body cut off between chunks is not always noticed by Qt; JSON
 /// readers catch the incomplete document.) Throws FormatError as soon as the
 /// body announces or reaches more than `maxAnswerBytes`; the transfer is
@@ -43,13 +63,15 @@ std::chrono::milliseconds httpStallTimeout();
 ///
 /// Connections are pooled per thread by QNetworkAccessManager and may be
 /// reused by the next request to the same host.
-QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes = kDefaultMaxAnswerBytes);
+QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes = kDefaultMaxAnswerBytes,
+                                  std::chrono::milliseconds deadline = httpRequestDeadline());
 
 /// POST of a JSON body with exactly one header of the program's own,
 /// "Content-Type: application/json". Redirects are not followed (the body and
 /// its credentials are never re-sent elsewhere); a redirect status is the
 /// answer. Throws like httpGet.
 QCoro::Task<HttpResponse> httpPostJson(QUrl url, QByteArray jsonBody,
-                                       qint64 maxAnswerBytes = kDefaultMaxAnswerBytes);
+                                       qint64 maxAnswerBytes = kDefaultMaxAnswerBytes,
+                                       std::chrono::milliseconds deadline = httpRequestDeadline());
 
 } // namespace kivelo

@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -22,6 +23,13 @@ ArtworkLoader::ArtworkLoader(const QString &cacheFolder, QObject *parent)
 }
 
 ArtworkLoader::~ArtworkLoader() = default;
+
+void ArtworkLoader::setTimeLimits(std::chrono::milliseconds stall,
+                                  std::chrono::milliseconds deadline)
+{
+    m_stall = stall;
+    m_deadline = deadline;
+}
 
 QImage ArtworkLoader::decode(const QByteArray &bytes, QSize size)
 {
@@ -60,9 +68,20 @@ quint64 ArtworkLoader::load(const QUrl &url, QSize size, Done done)
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setTransferTimeout(kStallMs);
+    request.setTransferTimeout(m_stall);
     QNetworkReply *reply = m_manager->get(request);
     m_running.insert(ticket, reply);
+
+    // The stall limit restarts on every byte; this one does not.
+    auto pastDeadline = std::make_shared<bool>(false);
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply, pastDeadline] {
+        *pastDeadline = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(m_deadline);
 
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > kMaxBytes || total > kMaxBytes)
@@ -70,10 +89,20 @@ quint64 ArtworkLoader::load(const QUrl &url, QSize size, Done done)
     });
     connect(
         reply, &QNetworkReply::finished, this,
-        [this, reply, ticket, size, done = std::move(done)]() mutable {
+        [this, reply, ticket, size, pastDeadline, limit = m_deadline,
+         done = std::move(done)]() mutable {
             m_running.remove(ticket);
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (*pastDeadline) {
+                const qint64 ms = limit.count();
+                done({},
+                     ms % 1000 == 0
+                         ? QStringLiteral("No whole picture from the server within %1 seconds")
+                               .arg(ms / 1000)
+                         : QStringLiteral("No whole picture from the server within %1 ms").arg(ms));
+                return;
+            }
             if (reply->error() != QNetworkReply::NoError) {
                 done({}, reply->errorString());
                 return;

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -14,9 +15,10 @@ class QNetworkAccessManager;
 namespace kivelo {
 
 /// Fetches artwork for the views: one network manager with the disk cache,
-/// on the thread that made it, with a time limit for a stalled server and a
-/// size limit for an answer too large to be a picture. Pictures are decoded
-/// off that thread, at the size they are drawn.
+/// on the thread that made it, with a time limit for a stalled server, a
+/// deadline for the whole picture (a server that trickles a byte now and then
+/// never stalls) and a size limit for an answer too large to be a picture.
+/// Pictures are decoded off that thread, at the size they are drawn.
 class ArtworkLoader : public QObject
 {
     Q_OBJECT
@@ -45,9 +47,17 @@ public:
     static constexpr qint64 kMaxBytes = 20LL * 1024 * 1024;
     /// How long a transfer may go without a byte.
     static constexpr int kStallMs = 30'000;
+    /// How long a whole picture may take, however steadily its bytes come.
+    static constexpr int kDeadlineMs = 60'000;
+
+    /// The time limits of loads started from now on. Tests shorten them; the
+    /// program keeps kStallMs and kDeadlineMs.
+    void setTimeLimits(std::chrono::milliseconds stall, std::chrono::milliseconds deadline);
 
 private:
     QNetworkAccessManager *m_manager;
+    std::chrono::milliseconds m_stall{kStallMs};
+    std::chrono::milliseconds m_deadline{kDeadlineMs};
     quint64 m_nextTicket = 0;
     QHash<quint64, QObject *> m_running;
 };

@@ -1,9 +1,11 @@
 #include "canned_server.h"
+#include "common/errors.h"
 #include "raw_server.h"
 #include "record_printers.h"
 #include "services/api_service.h"
-#include "common/errors.h"
+#include "support/http_time_limits.h"
 #include "support/qt_printers.h"
+#include "support/trickle_server.h"
 #include "support/wait_task.h"
 
 #include <QTcpServer>
@@ -15,7 +17,9 @@
 using namespace kivelo;
 using kivelo::test::CannedAnswer;
 using kivelo::test::CannedServer;
+using kivelo::test::HttpTimeLimits;
 using kivelo::test::RawServer;
+using kivelo::test::TrickleServer;
 using kivelo::test::waitTask;
 
 namespace {
@@ -203,6 +207,65 @@ TEST_F(ApiServiceTest, FetchMoviesNetworkFailures)
     const ApiService chunked(Endpoints::forDevserver(cutChunked.url(QString())));
     for (int i = 0; i < 10; ++i)
         EXPECT_THROW(waitTask(chunked.fetchMovies()), Error);
+}
+
+// The catalogue document may take minutes to arrive, every other answer only
+// the deadline of requests; past its deadline a request fails like a stalled
+// one, however steadily its bytes trickle.
+TEST_F(ApiServiceTest, DeadlinesOfTheCatalogueAndOfTheOtherRequests)
+{
+    using namespace std::chrono_literals;
+    const std::string catalogue = R"({"data": [{"moviename": "A"}]})";
+    // Leading blanks keep the document valid and make it take 10 s to come.
+    const std::string slowCatalogue = std::string(400, ' ') + catalogue;
+    const struct
+    {
+        const char *what;
+        std::string body;
+        std::chrono::milliseconds requestDeadline;
+        std::chrono::milliseconds catalogueDeadline;
+        std::function<QCoro::Task<>(const ApiService &)> fetch;
+        const char *error; // a part of the message; none: the catalogue arrives
+    } cases[] = {
+        {"catalogue past the deadline of requests, inside its own", catalogue, 200ms, 20000ms,
+         [](const ApiService &remote) -> QCoro::Task<> {
+             const QList<Movie> movies = co_await remote.fetchMovies();
+             EXPECT_EQ(movies.size(), 1);
+         },
+         nullptr},
+        {"catalogue past its own deadline", slowCatalogue, 20000ms, 300ms,
+         [](const ApiService &remote) -> QCoro::Task<> { co_await remote.fetchMovies(); },
+         "within 300 ms"},
+        {"cast past the deadline of requests", slowCatalogue, 300ms, 20000ms,
+         [](const ApiService &remote) -> QCoro::Task<> {
+             co_await remote.fetchCast(QStringLiteral("550"), false);
+         },
+         "within 300 ms"},
+        {"episodes past the deadline of requests", slowCatalogue, 300ms, 20000ms,
+         [](const ApiService &remote) -> QCoro::Task<> {
+             co_await remote.fetchTvEpisodesFromFirebase(QStringLiteral("show"), 1);
+         },
+         "within 300 ms"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TrickleServer slow(c.body, 25ms, "application/json");
+        const HttpTimeLimits limits(3000ms, c.requestDeadline, c.catalogueDeadline);
+        const ApiService remote(Endpoints::forDevserver(slow.url(QString())));
+        std::optional<QString> error;
+        try {
+            waitTask(c.fetch(remote));
+        } catch (const NetworkError &e) {
+            error = e.message();
+        }
+        if (!c.error) {
+            EXPECT_EQ(error, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(error.has_value()) << "no error";
+        EXPECT_TRUE(error->contains(QLatin1String(c.error))) << error->toStdString();
+        EXPECT_LT(slow.bytesSent(), c.body.size()) << "the whole body came";
+    }
 }
 
 TEST_F(ApiServiceTest, FetchMoviesBodyCharsets)

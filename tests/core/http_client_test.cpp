@@ -1,22 +1,35 @@
 #include "canned_server.h"
-#include "raw_server.h"
 #include "common/errors.h"
+#include "platform/desktop_notifications.h"
+#include "raw_server.h"
+#include "services/download_service.h"
 #include "services/http_client.h"
+#include "support/http_time_limits.h"
 #include "support/qt_printers.h"
+#include "support/trickle_server.h"
 #include "support/wait_task.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <qcoro/qcorotask.h>
 #include <set>
 
 using namespace kivelo;
 using kivelo::test::CannedAnswer;
 using kivelo::test::CannedServer;
+using kivelo::test::HttpTimeLimits;
 using kivelo::test::RawServer;
+using kivelo::test::TrickleServer;
 using kivelo::test::waitTask;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -270,4 +283,133 @@ TEST(HttpClient, StalledServerEndsWithANetworkError)
         }
     }
     setHttpStallTimeout(previous);
+}
+
+namespace {
+
+/// Download notices go nowhere.
+class QuietNotifications final : public DesktopNotifications
+{
+public:
+    QCoro::Task<> initialize() override { co_return; }
+    QCoro::Task<> show(int, QString, QString) override { co_return; }
+    QCoro::Task<> remove(int) override { co_return; }
+};
+
+/// Downloads `url` with a service of its own; the bytes of the finished
+/// file, or nothing when the task failed.
+std::optional<QByteArray> download(const QString &url)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const auto previous = DesktopNotifications::setShared(std::make_shared<QuietNotifications>());
+    std::optional<QByteArray> result;
+    {
+        DownloadServiceOptions options;
+        options.supportFolder = dir.filePath(QStringLiteral("support"));
+        options.downloadsFolder = dir.filePath(QStringLiteral("Downloads"));
+        DownloadService service(options);
+        waitTask(service.init());
+        const std::optional<QString> id =
+            waitTask(service.enqueueMovieUrl(QStringLiteral("Trickle"), url, QString()));
+        EXPECT_TRUE(id.has_value());
+        const auto task = [&] {
+            for (const DownloadTaskInfo &t : service.tasks()) {
+                if (id && t.id == *id)
+                    return t;
+            }
+            return DownloadTaskInfo();
+        };
+        const auto ended = [&] {
+            const DownloadStatus status = task().status;
+            return (status == DownloadStatus::completed || status == DownloadStatus::failed) &&
+                   !service.isRunning(*id);
+        };
+        EXPECT_TRUE(id && QTest::qWaitFor(ended, 20000)) << "the download never ended";
+        if (id && task().status == DownloadStatus::completed) {
+            QFile file(task().filePath);
+            result = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+    }
+    // The transfer's network objects go now, not with a later test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DesktopNotifications::setShared(previous);
+    return result;
+}
+
+} // namespace
+
+// A server that sends a byte now and then never stalls; the deadline ends the
+// request anyway, long before the body would be complete. A silent server
+// still ends at the stall limit, and a download keeps the stall limit only.
+TEST(HttpClient, DeadlineEndsATricklingAnswerAndStallStillEndsASilentOne)
+{
+    enum class Kind { Get, Post, Download };
+    const struct
+    {
+        const char *what;
+        Kind kind;
+        std::size_t bodyBytes;
+        std::chrono::milliseconds interval; // between two bytes of the body
+        std::chrono::milliseconds stall;
+        std::chrono::milliseconds deadline; // of requests and of the catalogue
+        const char *error;                  // a part of the message; none: it arrives
+    } cases[] = {
+        {"GET trickling past its deadline", Kind::Get, 2000, 20ms, 3000ms, 400ms,
+         "No whole answer from the server within 400 ms"},
+        {"POST trickling past its deadline", Kind::Post, 2000, 20ms, 3000ms, 400ms,
+         "No whole answer from the server within 400 ms"},
+        {"GET silent after the head, far inside its deadline", Kind::Get, 10, 600000ms, 300ms,
+         60000ms, "No answer from the server for 300 ms"},
+        {"GET trickling to its end inside its deadline", Kind::Get, 20, 20ms, 3000ms, 20000ms,
+         nullptr},
+        {"download trickling past the deadline of requests", Kind::Download, 40, 25ms, 3000ms,
+         200ms, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string body(c.bodyBytes, 'b');
+        const TrickleServer server(body, c.interval);
+        const HttpTimeLimits limits(c.stall, c.deadline, c.deadline);
+        const QString url = server.url(QStringLiteral("/trickle.mp4"));
+
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<QByteArray> arrived;
+        std::optional<QString> error;
+        try {
+            switch (c.kind) {
+            case Kind::Get:
+                arrived = get(url).body;
+                break;
+            case Kind::Post:
+                arrived = post(url, "{}").body;
+                break;
+            case Kind::Download:
+                arrived = download(url);
+                break;
+            }
+        } catch (const NetworkError &e) {
+            error = e.message();
+        }
+        const auto elapsed = std::chrono::milliseconds(clock.elapsed());
+
+        if (!c.error) {
+            EXPECT_FALSE(error) << error->toStdString();
+            ASSERT_TRUE(arrived) << "no whole answer";
+            EXPECT_EQ(arrived->toStdString(), body);
+            if (c.kind == Kind::Download) {
+                EXPECT_GT(elapsed, c.deadline) << "the download did not outlast the deadline";
+            }
+            continue;
+        }
+        ASSERT_TRUE(error) << "no error";
+        EXPECT_TRUE(error->contains(QLatin1String(c.error))) << error->toStdString();
+        // Ended long before the whole body would have come, and the
+        // connection was let go.
+        EXPECT_LT(elapsed, c.interval * std::int64_t(c.bodyBytes) / 2);
+        EXPECT_LT(server.bytesSent(), c.bodyBytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.hungUp() == 1; }, 5000))
+            << "the connection stayed open";
+    }
 }

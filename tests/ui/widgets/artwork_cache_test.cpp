@@ -5,10 +5,13 @@
 
 #include "screens/browse/random_screen.h"
 #include "services/auth_storage.h"
+#include "support/trickle_server.h"
 #include "widgets/artwork_provider.h"
 #include "widgets/network_image_cache.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -161,4 +164,72 @@ TEST(ArtworkLoaderTest, PicturesErrorsAndLimits)
     EXPECT_EQ(ArtworkImageProvider::sourceFor(QString()), QString());
     EXPECT_EQ(ArtworkImageProvider::sourceFor(QStringLiteral("http://h/a b?x=1")),
               QStringLiteral("image://artwork/http%3A%2F%2Fh%2Fa%20b%3Fx%3D1"));
+}
+
+// A server that sends a byte now and then never stalls; the loader's deadline
+// ends the load anyway, long before the picture would be whole. A silent
+// server still ends at the stall limit, and a slow picture inside the
+// deadline arrives.
+TEST(ArtworkLoaderTest, DeadlineEndsATricklingPictureAndStallASilentOne)
+{
+    using namespace std::chrono_literals;
+    QImage small(8, 6, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(small.save(&buffer, "PNG"));
+
+    const struct
+    {
+        const char *what;
+        std::string body;
+        std::chrono::milliseconds interval; // between two bytes of the body
+        std::chrono::milliseconds stall;
+        std::chrono::milliseconds deadline;
+        bool arrives;
+        const char *error; // a part of the message, when there is one to check
+    } cases[] = {
+        {"trickling past its deadline", std::string(2000, 'x'), 20ms, 3000ms, 400ms, false,
+         "No whole picture from the server within 400 ms"},
+        {"silent after the head", std::string(10, 'x'), 600000ms, 300ms, 60000ms, false, nullptr},
+        {"a picture trickling to its end inside its deadline", png.toStdString(), 5ms, 3000ms,
+         20000ms, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ArtworkLoader loader(dir.filePath(QStringLiteral("artwork")));
+        loader.setTimeLimits(c.stall, c.deadline);
+        const kivelo::test::TrickleServer server(c.body, c.interval, "image/png");
+
+        bool done = false;
+        QImage image;
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        loader.load(QUrl(server.url(QStringLiteral("/poster.png"))), QSize(),
+                    [&](QImage picture, QString reason) {
+                        done = true;
+                        image = picture;
+                        error = reason;
+                    });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000)) << "the load never ended";
+        const auto elapsed = std::chrono::milliseconds(clock.elapsed());
+
+        if (c.arrives) {
+            EXPECT_EQ(error, QString());
+            EXPECT_EQ(image.size(), small.size());
+            continue;
+        }
+        EXPECT_TRUE(image.isNull());
+        EXPECT_FALSE(error.isEmpty());
+        if (c.error) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
+        }
+        EXPECT_LT(elapsed, c.interval * std::int64_t(c.body.size()) / 2);
+        EXPECT_LT(server.bytesSent(), c.body.size());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.hungUp() == 1; }, 5000))
+            << "the connection stayed open";
+    }
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/http_client.h"
+
+#include <chrono>
+
+namespace kivelo::test {
+
+/// The program's time limits for requests, shortened for the length of a
+/// test; the previous ones are back when it goes.
+class HttpTimeLimits
+{
+public:
+    HttpTimeLimits(std::chrono::milliseconds stall, std::chrono::milliseconds requestDeadline,
+                   std::chrono::milliseconds catalogueDeadline)
+        : m_stall(setHttpStallTimeout(stall)),
+          m_requestDeadline(setHttpRequestDeadline(requestDeadline)),
+          m_catalogueDeadline(setHttpCatalogueDeadline(catalogueDeadline))
+    {
+    }
+    ~HttpTimeLimits()
+    {
+        setHttpStallTimeout(m_stall);
+        setHttpRequestDeadline(m_requestDeadline);
+        setHttpCatalogueDeadline(m_catalogueDeadline);
+    }
+    HttpTimeLimits(const HttpTimeLimits &) = delete;
+    HttpTimeLimits &operator=(const HttpTimeLimits &) = delete;
+
+private:
+    std::chrono::milliseconds m_stall;
+    std::chrono::milliseconds m_requestDeadline;
+    std::chrono::milliseconds m_catalogueDeadline;
+};
+
+} // namespace kivelo::test

@@ -193,6 +193,84 @@ QString ApiService::streamUrl(const QString &link) const
     return link.isEmpty() ? QString() : m_endpoints.streamBaseUrl + link;
 }
 
+namespace {
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+/// Bytes no address holds as they are: controls, the blank, DEL, every byte
+/// of a non-ASCII letter, and the printable characters outside the address
+/// alphabet. "[" and "]" stay, as browsers leave them in a path.
+bool mustEncode(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f)
+        return true;
+    switch (c) {
+    case '"':
+    case '<':
+    case '>':
+    case '\\':
+    case '^':
+    case '`':
+    case '{':
+    case '|':
+    case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QUrl requestUrl(const QString &address)
+{
+    const QByteArray text = address.toUtf8();
+    const qsizetype size = text.size();
+    // "scheme://authority" is the base's, written by people: kept as it is.
+    qsizetype from = 0;
+    const qsizetype schemeEnd = text.indexOf("://");
+    if (schemeEnd > 0) {
+        from = schemeEnd + 3;
+        while (from < size && text[from] != '/' && text[from] != '?' && text[from] != '#')
+            ++from;
+    }
+    QByteArray encoded = text.left(from);
+    encoded.reserve(size + size / 2);
+    bool inQuery = false;
+    bool inFragment = false;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (qsizetype i = from; i < size; ++i) {
+        const char c = text[i];
+        bool escape = mustEncode(c);
+        if (c == '%') {
+            // "%41" is already an escape; a "%" before anything else is a
+            // character of the link.
+            escape = i + 2 >= size || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2]);
+        } else if (c == '?' && !inQuery && !inFragment) {
+            inQuery = true;
+        } else if (c == '#') {
+            escape = inFragment;
+            inFragment = true;
+        }
+        if (escape) {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded.append('%').append(kHex[byte >> 4]).append(kHex[byte & 0xf]);
+        } else {
+            encoded.append(c);
+        }
+    }
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+QUrl requestUrlFromLink(const QString &base, const QString &link)
+{
+    return link.isEmpty() ? QUrl() : requestUrl(base + link);
+}
+
 QList<Movie> ApiService::moviesFromDocument(const nlohmann::json &document)
 {
     const nlohmann::json *data =

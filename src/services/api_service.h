@@ -8,11 +8,30 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
 namespace kivelo {
+
+/// The address a request for the text `address` goes to, made as a browser
+/// makes it from a link it is given: blanks, control characters, non-ASCII
+/// letters, a "%" not followed by two hex digits, and the characters an
+/// address may not hold (" < > \ ^ ` { | }) are percent-encoded; what is
+/// already percent-encoded ("%20", "%C3%A9") is kept as it is, and nothing
+/// else is changed: the first "?" still starts the query and the first "#"
+/// the fragment. The scheme and host ("https://host:port") are taken as
+/// written. Invalid when even then it is no address (e.g. "http://[::1/x").
+///
+/// Qt's own reading of such a text is no substitute: its strict mode refuses
+/// a blank, and its tolerant mode, on meeting one stray "%", encodes every
+/// "%" again ("a%20b 100%" would ask for "a%2520b%20100%25").
+QUrl requestUrl(const QString &address);
+
+/// The request address of a link served by a host: `base` followed by `link`
+/// unchanged, read by requestUrl. An empty link gives an empty address.
+QUrl requestUrlFromLink(const QString &base, const QString &link);
 
 /// The remote reads of the catalogue, cast, seasons and episodes, and the
 /// artwork and stream address builders. Holds nothing but the addresses, so
@@ -61,6 +80,7 @@ public:
 
     /// Artwork and stream addresses: the argument appended unchanged (a path
     /// starting with "/" gives two slashes in a row); "" for an empty one.
+    /// These are texts: what a request is sent to is requestUrl of one.
     QString posterUrl(const QString &path) const;
     QString bannerUrl(const QString &path) const;
     QString profileUrl(const QString &path) const;

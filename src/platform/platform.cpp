@@ -96,16 +96,16 @@ public:
 class StandardKnownFolders final : public KnownFolders
 {
 public:
-    // A desktop always has a documents folder; on a fresh Linux account the
-    // XDG folder may simply not have been made yet, so it is made here.
+    // A desktop always has documents and downloads folders; on a fresh Linux
+    // account the XDG folders may simply not have been made yet, so they are
+    // made here (downloads would otherwise land in the documents folder).
     QString documents() const override
     {
         return existingOrMade(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
     QString downloads() const override
     {
-        const QString path = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        return !path.isEmpty() && QDir(path).exists() ? path : QString();
+        return existingOrMade(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     }
     QString applicationSupport() const override
     {

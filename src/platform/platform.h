@@ -37,9 +37,12 @@ class KnownFolders
 {
 public:
     virtual ~KnownFolders() = default;
-    /// The user's documents folder; empty when the platform has none.
+    /// The user's documents folder, made when missing; empty when the
+    /// platform has none or it cannot be made.
     virtual QString documents() const = 0;
-    /// The user's downloads folder; empty when the platform has none.
+    /// The user's downloads folder, made when missing (a fresh account has
+    /// it defined but not yet on disk); empty when the platform has none or
+    /// it cannot be made.
     virtual QString downloads() const = 0;
     /// This application's per-user data folder; empty when none.
     virtual QString applicationSupport() const = 0;

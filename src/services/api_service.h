@@ -63,6 +63,7 @@ public:
 
     /// Artwork and stream addresses: the argument appended unchanged (a path
     /// starting with "/" gives two slashes in a row); "" for an empty one.
+    /// These are texts: a request goes to browserRequestUrl() of one.
     QString posterUrl(const QString &path) const;
     QString bannerUrl(const QString &path) const;
     QString profileUrl(const QString &path) const;

@@ -1,9 +1,24 @@
 #include "services/download_meta_store.h"
 
 #include <QDateTime>
-#include <cmath>
+#include <algorithm>
 
 namespace kivelo {
+
+namespace {
+
+/// `progress` percent of `total`, halves rounded up, in whole numbers: the
+/// total is whatever size the server announced, up to the largest 64-bit
+/// number, and neither the product nor a double of it may stand in for it.
+qint64 percentOf(qint64 total, int progress)
+{
+    if (total < 1)
+        return 0;
+    const qint64 percent = std::clamp(progress, 0, 100);
+    return total / 100 * percent + (total % 100 * percent + 50) / 100;
+}
+
+} // namespace
 
 DownloadMetaStore &DownloadMetaStore::instance()
 {
@@ -29,7 +44,7 @@ DownloadMetaUpdate DownloadMetaStore::update(const QString &id, int progress, qi
         return DownloadMetaUpdate{QStringLiteral("Downloading"), 0, 0, 0.0, std::nullopt};
     Meta &meta = *it;
     // From the whole percentage, so the speed moves in steps of one percent.
-    const qint64 downloaded = qint64(std::llround(double(progress) * double(meta.total) / 100.0));
+    const qint64 downloaded = percentOf(meta.total, progress);
     double speed = 0.0;
     const qint64 elapsed = nowMs - meta.lastTickMs;
     const qint64 grown = downloaded - meta.lastDownloaded;

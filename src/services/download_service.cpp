@@ -1,10 +1,12 @@
 #include "services/download_service.h"
 
+#include "common/errors.h"
 #include "platform/platform.h"
+#include "platform/volume_case.h"
 #include "services/download_meta_store.h"
 #include "services/download_notifier.h"
-#include "common/errors.h"
 #include "services/http_client.h"
+#include "services/request_url.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,7 +23,9 @@
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <qcoro/qcorofuture.h>
 
 namespace kivelo {
@@ -65,12 +69,37 @@ bool isVideoExtension(const QString &extension)
     return known.contains(extension.toLower());
 }
 
-/// Names Windows keeps for devices, whatever extension follows them.
-bool isDeviceName(QString base)
+/// The nine characters Windows refuses in a file name, and control characters.
+bool isForbiddenInNames(char16_t u)
 {
-    while (!base.isEmpty() && base.back().isSpace())
-        base.chop(1);
-    base = base.toUpper();
+    if (u < 0x20 || (u >= 0x7f && u < 0xa0))
+        return true;
+    switch (u) {
+    case u'\\':
+    case u'/':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Names Windows keeps for devices, whatever extension follows them.
+bool isDeviceName(QStringView view)
+{
+    while (!view.isEmpty() && view.back().isSpace())
+        view.chop(1);
+    // The longest device name has 7 letters, and no text shrinks when put in
+    // upper case: a longer one (a whole long title) is no device.
+    if (view.size() > 7)
+        return false;
+    const QString base = view.toString().toUpper();
     static const QSet<QString> plain = {QStringLiteral("CON"),    QStringLiteral("PRN"),
                                         QStringLiteral("AUX"),    QStringLiteral("NUL"),
                                         QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
@@ -109,6 +138,20 @@ bool fitsNameLimits(const QString &name)
     return name.size() <= kMaxNameChars && name.toUtf8().size() <= kMaxNameBytes;
 }
 
+/// The length `text` has once chopCodePoint has been applied to it until at
+/// most `limit` UTF-16 units are left, found without building any of the
+/// shorter texts on the way.
+qsizetype lengthChoppedTo(const QString &text, qsizetype limit)
+{
+    qsizetype length = text.size();
+    while (length > limit && length > 0) {
+        --length;
+        if (length > 0 && text.at(length - 1).isHighSurrogate())
+            --length;
+    }
+    return length;
+}
+
 /// "Title.mp4" -> ("Title", ".mp4"); a name without a dot has no extension.
 std::pair<QString, QString> splitExtension(const QString &name)
 {
@@ -130,13 +173,20 @@ qint64 nowMs()
 }
 
 /// A whole percentage of `received` out of `size`, halves rounded up; 0 while
-/// the size is unknown, never above 100.
+/// the size is unknown, never above 100. The size is whatever the server
+/// announced, up to the largest 64-bit number, so nothing here may overflow.
 int percentage(qint64 received, qint64 size)
 {
-    if (size < 1)
+    if (size < 1 || received < 1)
         return 0;
-    const qint64 rounded = (received * 200 + size) / (2 * size);
-    return int(std::clamp<qint64>(rounded, 0, 100));
+    if (received >= size)
+        return 100;
+    // Exact in integers while 201 times the size fits in 64 bits (files up
+    // to 45 PB); beyond that a double is as good as any answer.
+    constexpr qint64 kExactUpTo = std::numeric_limits<qint64>::max() / 201;
+    if (size <= kExactUpTo)
+        return int((received * 200 + size) / (2 * size));
+    return int(std::lround(double(received) / double(size) * 100.0));
 }
 
 // Notices go out on their own: the facility's failures never stop a download.
@@ -279,22 +329,30 @@ QCoro::Task<std::optional<QString>> DownloadService::enqueue(QString title, QStr
     if (url.trimmed().isEmpty())
         co_return std::nullopt;
 
-    const QString folder = _downloadDirectory();
-    const QString name = _sanitize(title + _extFromUrl(url));
-    QSet<QString> owned;
-    for (const DownloadTaskInfo &task : m_store.tasks())
-        owned.insert(task.filePath);
-    QString path = folder + QLatin1Char('/') + name;
-    if (owned.contains(path))
-        co_return std::nullopt;
-    // A file no task owns (kept when the list was cleared, or the user's own)
-    // is never emptied: the new file takes the next free name.
-    const auto [stem, extension] = splitExtension(name);
-    for (int n = 2; existsOnDisk(path); ++n) {
-        path = folder + QLatin1Char('/') + stem + QStringLiteral(" (%1)").arg(n) + extension;
-        if (owned.contains(path))
+    // A duplicate is a title that already has a task, whatever its state and
+    // whatever file it took: the file's name alone cannot tell, as a task may
+    // have taken "Title (2).mp4" and the file that made it do so be gone.
+    for (const DownloadTaskInfo &task : m_store.tasks()) {
+        if (task.title == title)
             co_return std::nullopt;
     }
+
+    const QString folder = _downloadDirectory();
+    const QString name = _sanitize(title + _extFromUrl(url));
+    // Names are told apart as the folder's volume tells them: "It" and "IT"
+    // are one file where case does not count, and must not share it.
+    const bool caseSensitive = m_options.caseSensitiveNames ? *m_options.caseSensitiveNames
+                                                            : folderIsCaseSensitive(folder);
+    QSet<QString> owned;
+    for (const DownloadTaskInfo &task : m_store.tasks())
+        owned.insert(_pathKey(task.filePath, caseSensitive));
+    // Another title's file (one whose name reads the same once cleaned), or a
+    // file no task owns (kept when the list was cleared, or the user's own),
+    // is never touched: the new file takes the next free name.
+    const auto [stem, extension] = splitExtension(name);
+    QString path = folder + QLatin1Char('/') + name;
+    for (int n = 2; owned.contains(_pathKey(path, caseSensitive)) || existsOnDisk(path); ++n)
+        path = folder + QLatin1Char('/') + stem + QStringLiteral(" (%1)").arg(n) + extension;
 
     DownloadTaskInfo task;
     do {
@@ -363,7 +421,8 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
         co_return;
     }
 
-    const QUrl url(task->url);
+    // Sent as a browser sends the link it is given, whatever the link holds.
+    const QUrl url(browserRequestUrl(task->url), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
         fail(job, QStringLiteral("not an http address"));
@@ -664,14 +723,11 @@ QString DownloadService::_randomId()
 
 QString DownloadService::_sanitize(const QString &name)
 {
-    static const QString reserved = QStringLiteral("\\/:*?\"<>|");
-    QString clean;
-    clean.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || (u >= 0x7f && u < 0xa0);
-        clean.append(control || reserved.contains(c) ? QLatin1Char('_') : c);
-    }
+    // Written in place: a title may be a million characters long.
+    QString clean(name.size(), Qt::Uninitialized);
+    QChar *out = clean.data();
+    for (const QChar c : name)
+        *out++ = isForbiddenInNames(c.unicode()) ? QLatin1Char('_') : c;
     chopTrailingDotsAndBlanks(clean);
 
     auto [stem, extension] = splitExtension(clean);
@@ -679,7 +735,8 @@ QString DownloadService::_sanitize(const QString &name)
     chopTrailingDotsAndBlanks(bare);
     if (bare.trimmed().isEmpty())
         stem = QStringLiteral("Untitled");
-    if (isDeviceName(stem.section(QLatin1Char('.'), 0, 0)))
+    const qsizetype firstDot = stem.indexOf(QLatin1Char('.'));
+    if (isDeviceName(firstDot < 0 ? QStringView(stem) : QStringView(stem).first(firstDot)))
         stem.prepend(QLatin1Char('_'));
     // An extension that long is part of the name, not a type.
     if (!fitsNameLimits(extension)) {
@@ -687,6 +744,12 @@ QString DownloadService::_sanitize(const QString &name)
         extension.clear();
     }
     if (!fitsNameLimits(stem + extension)) {
+        // Code points go from the end until the name fits. Every length above
+        // the limit on UTF-16 units fails anyway, so the name is cut straight
+        // to the first length within it: a title of any size costs one pass,
+        // and the few code points the bytes' limit may still take go one by
+        // one.
+        stem.truncate(lengthChoppedTo(stem, kMaxNameChars - extension.size()));
         while (!stem.isEmpty() && !fitsNameLimits(stem + extension))
             chopCodePoint(stem);
         chopTrailingDotsAndBlanks(stem);
@@ -694,6 +757,15 @@ QString DownloadService::_sanitize(const QString &name)
             stem = QStringLiteral("Untitled");
     }
     return stem + extension;
+}
+
+QString DownloadService::_pathKey(const QString &path, bool caseSensitive)
+{
+    if (caseSensitive)
+        return path;
+    // Such volumes (NTFS, APFS, FAT) match names whatever their case; APFS also
+    // whatever way an accented letter is composed.
+    return path.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
 QString DownloadService::_extFromUrl(const QString &url)

@@ -30,6 +30,9 @@ struct DownloadServiceOptions
     std::optional<std::chrono::milliseconds> stallTimeout;
     /// The most a reply holds in memory before the socket is left unread.
     qint64 readBufferBytes = qint64(1) << 20;
+    /// Whether the download folder's volume tells names apart by letter case;
+    /// none: the volume is asked (folderIsCaseSensitive()).
+    std::optional<bool> caseSensitiveNames;
 };
 
 /// Fetches the video files of movies and episodes over HTTP into the folder
@@ -73,9 +76,13 @@ public:
 
     /// Queues a download of `url` into "<title><extension>" and starts it.
     /// Answers the new task's id, or none when the address is empty or a task
-    /// for the same title already exists (in any state). A file on disk that
-    /// no task owns is never emptied: the new file takes a free name
-    /// ("Title (2).mp4"). Throws Error when the download folder cannot be made.
+    /// for the same title already exists (in any state, whatever file it
+    /// took). Neither a file on disk that no task owns nor another task's
+    /// file is ever reused: the new file takes a free name ("Title (2).mp4"),
+    /// names being compared as the folder's volume compares them (letter case
+    /// ignored on Windows and other case-insensitive volumes). The address
+    /// is requested as browserRequestUrl() writes it. Throws Error when the download
+    /// folder cannot be made.
     QCoro::Task<std::optional<QString>> enqueueMovieUrl(QString title, QString url,
                                                         QString thumbnailUrl);
     /// The same for an episode.
@@ -111,6 +118,9 @@ public:
     /// empty name becomes "Untitled", and a long name is cut (the extension
     /// kept).
     static QString _sanitize(const QString &name);
+    /// A path as the volume compares it: unchanged where letter case counts,
+    /// case-folded (and composed, NFC) where it does not.
+    static QString _pathKey(const QString &path, bool caseSensitive);
     /// The extension of the address's path (".mkv"), when it is a video
     /// container's; ".mp4" otherwise.
     static QString _extFromUrl(const QString &url);

@@ -3,6 +3,7 @@
 #include "raw_server.h"
 #include "record_printers.h"
 #include "services/api_service.h"
+#include "services/request_url.h"
 #include "support/http_time_limits.h"
 #include "support/qt_printers.h"
 #include "support/trickle_server.h"
@@ -663,4 +664,53 @@ TEST(ApiServiceAddresses, ArgumentAppendedUnchanged)
     for (const auto &c : cases)
         EXPECT_EQ((api.*c.build)(QString::fromUtf8(c.argument)), QString::fromUtf8(c.address))
             << c.argument;
+}
+
+TEST(ApiServiceAddresses, StreamLinksAreRequestedAsABrowserSendsThem)
+{
+    const struct
+    {
+        const char *base;
+        const char *link;
+        const char *sent; // toEncoded(), or "invalid"
+    } cases[] = {
+        {"https://s.example.com/", "movies/Dune (2021).mp4",
+         "https://s.example.com/movies/Dune%20(2021).mp4"},
+        {"https://s.example.com/", "100%.mp4", "https://s.example.com/100%25.mp4"},
+        {"https://s.example.com/", "50% off %zz %4 %",
+         "https://s.example.com/50%25%20off%20%25zz%20%254%20%25"},
+        // Escapes already made stay: one stray "%" does not make them "%2520".
+        {"https://s.example.com/", "a%20b 100%.mkv", "https://s.example.com/a%20b%20100%25.mkv"},
+        {"https://s.example.com/", "a%2Fb%3F.mp4", "https://s.example.com/a%2Fb%3F.mp4"},
+        {"https://s.example.com/", "Caf%c3%a9.mp4", "https://s.example.com/Caf%C3%A9.mp4"},
+        {"https://s.example.com/", "Caf\u00e9 \u30d5.mp4",
+         "https://s.example.com/Caf%C3%A9%20%E3%83%95.mp4"},
+        {"https://s.example.com/", "tab\there\nnew\x7f.mp4",
+         "https://s.example.com/tab%09here%0Anew%7F.mp4"},
+        {"https://s.example.com/", "q\"<>\\^`{|}.mp4",
+         "https://s.example.com/q%22%3C%3E%5C%5E%60%7B%7C%7D.mp4"},
+        {"https://s.example.com/", "[1] (x) !$&'*+,;=:@~.mp4",
+         "https://s.example.com/%5B1%5D%20(x)%20!$&'*+,;=:@~.mp4"},
+        // The first "?" starts the query, the first "#" the fragment.
+        {"https://s.example.com/", "v.mp4?t=a b&p=50%&q=a?b",
+         "https://s.example.com/v.mp4?t=a%20b&p=50%25&q=a?b"},
+        {"https://s.example.com/", "v.mp4#t=1 2#3", "https://s.example.com/v.mp4#t=1%202%233"},
+        {"https://s.example.com/", "v.mp4?#", "https://s.example.com/v.mp4?#"},
+        // The base is taken as written, port and all.
+        {"http://127.0.0.1:8080/videos/", "a b.mp4", "http://127.0.0.1:8080/videos/a%20b.mp4"},
+        {"http://[::1]:8080", "/a b.mp4", "http://[::1]:8080/a%20b.mp4"},
+        {"https://s.example.com", "?x=1 2", "https://s.example.com?x=1%202"},
+        {"http://[::1/", "a.mp4", "invalid"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " + " + c.link);
+        const QUrl url(browserRequestUrl(QString::fromUtf8(c.base) + QString::fromUtf8(c.link)),
+                       QUrl::StrictMode);
+        if (std::string(c.sent) == "invalid") {
+            EXPECT_FALSE(url.isValid());
+        } else {
+            EXPECT_TRUE(url.isValid()) << url.errorString().toStdString();
+            EXPECT_EQ(url.toEncoded(), QByteArray(c.sent));
+        }
+    }
 }

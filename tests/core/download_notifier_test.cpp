@@ -8,6 +8,7 @@
 #include "support/wait_task.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using kivelo::DownloadMetaStore;
 using kivelo::DownloadNotifier;
@@ -110,6 +111,41 @@ TEST(DownloadMetaStore, SpeedBetweenTwoStepsFromWholePercentages)
     // Registering again starts over.
     store.registerTask(QStringLiteral("t"), QString(), QStringLiteral("Dune"), 700 * MB);
     EXPECT_EQ(store.update(QStringLiteral("t"), 60, 1'009'000).speed, 0.0);
+}
+
+TEST(DownloadMetaStore, AbsurdSizesStayWholeNumbersOfBytes)
+{
+    // The size a server announced, up to the largest 64-bit number: the share
+    // of it at each step is exact, and the growth between steps never wraps.
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        qint64 total;
+        int progress;
+        qint64 downloaded;
+    } steps[] = {
+        {max, 0, 0},
+        {max, 1, 92233720368547758},
+        {max, 50, 4611686018427387904},
+        {max, 99, 9131138316486228049},
+        {max, 100, max},
+        {max - 1, 100, max - 1},
+        {qint64(1) << 62, 100, qint64(1) << 62},
+        {199, 50, 100}, // 99.5 rounds up
+        {199, 150, 199},
+        {199, -5, 0},
+    };
+    DownloadMetaStore store;
+    qint64 now = 1'000'000;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::to_string(step.total) + " at " + std::to_string(step.progress));
+        store.registerTask(QStringLiteral("t"), QString(), QStringLiteral("Huge"), step.total);
+        store.update(QStringLiteral("t"), 0, now);
+        const auto update = store.update(QStringLiteral("t"), step.progress, now += 1000);
+        EXPECT_EQ(update.downloaded, step.downloaded);
+        EXPECT_GE(update.speed, 0.0);
+        EXPECT_DOUBLE_EQ(update.speed, double(step.downloaded)) << "per second, over one second";
+    }
 }
 
 TEST(DownloadMetaStore, UnknownSizeAndUnregisteredTasks)

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -95,12 +96,28 @@ public:
     /// Requests whose answer ended (sent whole, cut, or given up).
     int ended() const { return m_ended; }
     int requests() const { return m_requests; }
+    /// What each request asked for, in order of arrival, as the host reads
+    /// it: the path with its escapes decoded ("/file/10/a b.mp4"), then, when
+    /// there is a query, "?" and its parameters decoded and in key order
+    /// ("?t=a b&x=1").
+    QStringList asked() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_asked;
+    }
     /// Whether any request carried a Range header.
     bool sawRange() const { return m_sawRange; }
 
 private:
     void count(const httplib::Request &req)
     {
+        {
+            std::string asked = req.path;
+            for (auto it = req.params.begin(); it != req.params.end(); ++it)
+                asked += (it == req.params.begin() ? "?" : "&") + it->first + "=" + it->second;
+            std::lock_guard lock(m_mutex);
+            m_asked.append(QString::fromStdString(asked));
+        }
         ++m_requests;
         if (req.has_header("Range"))
             m_sawRange = true;
@@ -190,7 +207,7 @@ private:
     }
 
     LocalHttpServer m_http;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_released = false;
     bool m_stopping = false;
@@ -199,6 +216,7 @@ private:
     std::atomic<int> m_requests{0};
     std::atomic<bool> m_sawRange{false};
     std::set<std::string> m_failedOnce;
+    QStringList m_asked;
 };
 
 } // namespace kivelo::test

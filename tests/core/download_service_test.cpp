@@ -18,10 +18,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -293,6 +296,165 @@ TEST_F(DownloadServiceTest, SameTitleIsRefusedInEveryState)
     waitTask(service->cancel(QStringLiteral("id-completed")));
     EXPECT_TRUE(enqueue(QStringLiteral("completed"), server.url(QStringLiteral("/file/10"))));
     server.release();
+}
+
+TEST_F(DownloadServiceTest, TitleWithATaskIsRefusedWhateverFileItTook)
+{
+    // Tasks that took the second name because a file of the first one was on
+    // disk then; that file is gone now, so the first name is free again.
+    DownloadTaskList saved;
+    const QList<DownloadStatus> states = {DownloadStatus::queued, DownloadStatus::downloading,
+                                          DownloadStatus::paused, DownloadStatus::completed,
+                                          DownloadStatus::failed, DownloadStatus::canceled};
+    for (const DownloadStatus status : states) {
+        DownloadTaskInfo t;
+        t.title = QStringLiteral("Moved ") + kivelo::downloadStatusName(status);
+        t.id = QStringLiteral("id-") + kivelo::downloadStatusName(status);
+        t.url = server.url(QStringLiteral("/file/10"));
+        t.filePath = kivelo() + QLatin1Char('/') + t.title + QStringLiteral(" (2).mp4");
+        t.status = status;
+        saved.append(t);
+    }
+    startWith(saved);
+    for (const DownloadTaskInfo &t : saved) {
+        SCOPED_TRACE(t.title.toStdString());
+        ASSERT_FALSE(QFileInfo::exists(kivelo() + QLatin1Char('/') + t.title + ".mp4"));
+        EXPECT_EQ(enqueue(t.title, server.url(QStringLiteral("/file/10"))), std::nullopt);
+    }
+    EXPECT_EQ(service->tasks().size(), saved.size());
+
+    // The same road in one run: the file kept by "Clear history" makes the
+    // next task take "Dune (2).mp4"; once the user deletes that old file,
+    // the title still has its task.
+    const QString first =
+        enqueueOk(QStringLiteral("Dune"), server.url(QStringLiteral("/file/1000")));
+    ASSERT_TRUE(waitStatus(first, DownloadStatus::completed));
+    waitTask(service->clearAll());
+    const QString second =
+        enqueueOk(QStringLiteral("Dune"), server.url(QStringLiteral("/file/2000")));
+    ASSERT_TRUE(waitStatus(second, DownloadStatus::completed));
+    EXPECT_EQ(task(second).filePath, kivelo() + QStringLiteral("/Dune (2).mp4"));
+    ASSERT_TRUE(QFile::remove(kivelo() + QStringLiteral("/Dune.mp4")));
+    EXPECT_EQ(enqueue(QStringLiteral("Dune"), server.url(QStringLiteral("/file/3000"))),
+              std::nullopt);
+    EXPECT_EQ(service->tasks().size(), 1);
+}
+
+TEST_F(DownloadServiceTest, TitlesWhoseNamesReadTheSameGetAFileEach)
+{
+    // Two titles, one file name once cleaned (or once case is ignored): each
+    // is a download of its own, and neither may take the other's file.
+    const struct
+    {
+        const char *name;
+        std::optional<bool> caseSensitive; // none: the volume is asked
+        QString first;
+        QString second;
+        QString secondFile;
+    } cases[] = {
+        {"cleaned the same", std::nullopt, QStringLiteral("Night: Part 2?"),
+         QStringLiteral("Night? Part 2:"), QStringLiteral("Night_ Part 2_ (2).mp4")},
+        {"case ignored", false, QStringLiteral("It"), QStringLiteral("IT"),
+         QStringLiteral("IT (2).mp4")},
+        {"case ignored, accents", false, QStringLiteral("\u00c9t\u00e9"),
+         QStringLiteral("e\u0301te\u0301"), QStringLiteral("e\u0301te\u0301 (2).mp4")},
+        {"case counts", true, QStringLiteral("It"), QStringLiteral("IT"), QStringLiteral("IT.mp4")},
+        // A folder on Linux tells case apart, as the volume answers.
+        {"case asked of the volume", std::nullopt, QStringLiteral("It"), QStringLiteral("IT"),
+         QStringLiteral("IT.mp4")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kivelo::DownloadServiceOptions options;
+        options.caseSensitiveNames = c.caseSensitive;
+        QDir(kivelo()).removeRecursively();
+        QFile::remove(listFile());
+        start(options);
+        // Both requests wait at the host: no file of either is on disk yet.
+        DownloadServer host;
+        const QString first = enqueueOk(c.first, host.url(QStringLiteral("/file/1000?hold=1")));
+        const QString second = enqueueOk(c.second, host.url(QStringLiteral("/file/2000?hold=1")));
+        ASSERT_TRUE(waitFor([&] { return host.waiting() == 2; }));
+        EXPECT_EQ(task(second).filePath, kivelo() + QLatin1Char('/') + c.secondFile);
+        EXPECT_NE(task(first).filePath, task(second).filePath);
+        host.release();
+        ASSERT_TRUE(waitStatus(first, DownloadStatus::completed));
+        ASSERT_TRUE(waitStatus(second, DownloadStatus::completed));
+
+        // Retrying the second replaces its own file, never the first's.
+        waitTask(service->resume(second));
+        ASSERT_TRUE(waitStatus(second, DownloadStatus::completed));
+        EXPECT_EQ(readAll(task(first).filePath), DownloadServer::patternBytes(1000));
+        EXPECT_EQ(readAll(task(second).filePath), DownloadServer::patternBytes(2000));
+        service.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DownloadServiceTest, LinksAreRequestedAsABrowserSendsThem)
+{
+    // The task's address is the stream base followed by the link as the
+    // catalogue gives it: blanks, stray "%", non-ASCII letters and escapes
+    // already made all reach the host as the link means them.
+    start();
+    const struct
+    {
+        const char *link;
+        const char *asked; // the path (and query) the host reads
+    } cases[] = {
+        {"My Movie (2021).mp4", "/file/1000/My Movie (2021).mp4"},
+        {"100%.mp4", "/file/1000/100%.mp4"},
+        {"50% off %zz %4.mp4", "/file/1000/50% off %zz %4.mp4"},
+        {"a%20b 100%.mkv", "/file/1000/a b 100%.mkv"},
+        {"Caf%C3%A9 \u00e0 100%.mp4", "/file/1000/Caf\u00e9 \u00e0 100%.mp4"},
+        {"\u30d5\u30a1\u30a4\u30eb.mp4", "/file/1000/\u30d5\u30a1\u30a4\u30eb.mp4"},
+        {"odd [1] {x} ^`|\\\"<>.mp4", "/file/1000/odd [1] {x} ^`|\\\"<>.mp4"},
+        {"q.mp4?token=a b&x=50%&y=%41", "/file/1000/q.mp4?token=a b&x=50%&y=A"},
+        {"frag.mp4#t=1 2", "/file/1000/frag.mp4"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString url = server.url(QStringLiteral("/file/1000/")) + QString::fromUtf8(c.link);
+        const QString id = enqueueOk(QStringLiteral("Link %1").arg(++n), url);
+        ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+        EXPECT_EQ(task(id).url, url) << "the task keeps its address as given";
+        EXPECT_EQ(server.asked().value(n - 1), QString::fromUtf8(c.asked));
+        EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(1000));
+    }
+}
+
+TEST_F(DownloadServiceTest, AbsurdAnnouncedLengthKeepsThePercentageInRange)
+{
+    // A host announcing a size near the largest 64-bit number, then sending a
+    // little and hanging up: the sums behind the percentage must not overflow.
+    kivelo::DownloadServiceOptions options;
+    options.publishInterval = std::chrono::milliseconds(0); // publish every piece
+    start(options);
+    const qint64 lengths[] = {std::numeric_limits<qint64>::max(),
+                              std::numeric_limits<qint64>::max() - 1, qint64(1) << 62,
+                              (qint64(1) << 62) + 12345};
+    int n = 0;
+    for (const qint64 length : lengths) {
+        SCOPED_TRACE(length);
+        const kivelo::test::RawServer host(
+            "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+                std::to_string(length) + "\r\n\r\n",
+            std::string(64 * 1024, 'v'), std::size_t(1) << 20);
+        const QString id =
+            enqueueOk(QStringLiteral("Endless %1").arg(++n), host.url(QStringLiteral("/x.mp4")));
+        ASSERT_TRUE(waitStatus(id, DownloadStatus::failed, 20000));
+        EXPECT_EQ(task(id).totalBytes, length);
+        EXPECT_GT(task(id).downloadedBytes, 0);
+        EXPECT_GE(task(id).progress, 0);
+        EXPECT_LE(task(id).progress, 100);
+        const QList<int> published = publishedProgress(id);
+        EXPECT_FALSE(published.isEmpty());
+        for (const int progress : published) {
+            EXPECT_GE(progress, 0);
+            EXPECT_LE(progress, 100);
+        }
+    }
 }
 
 TEST_F(DownloadServiceTest, NewTaskNeverEmptiesAFileItDoesNotOwn)
@@ -781,6 +943,29 @@ TEST_F(DownloadServiceTest, DownloadFolderFallsBackToDocuments)
     EXPECT_TRUE(blocked.tasks().isEmpty());
 }
 
+TEST_F(DownloadServiceTest, FreshAccountDownloadsIntoItsDownloadsFolder)
+{
+    // A new user: the downloads folder is defined but not yet on disk.
+    const QString home = dir.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    const auto restore = qScopeGuard([&] {
+        kivelo::KnownFolders::set(nullptr);
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("HOME", realHome);
+    });
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+              home + QStringLiteral("/Downloads"));
+    ASSERT_TRUE(kivelo::registerPlatformFacilities().isEmpty());
+
+    DownloadService plain;
+    EXPECT_EQ(plain._downloadDirectory(), home + QStringLiteral("/Downloads/Kivelo"));
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Downloads/Kivelo")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Documents/Kivelo")));
+}
+
 TEST(DownloadNames, SanitizedFileNames)
 {
     const QString long200(200, u'a');
@@ -807,6 +992,9 @@ TEST(DownloadNames, SanitizedFileNames)
         {QStringLiteral("  .mp4"), QStringLiteral("Untitled.mp4")},
         {QStringLiteral("..."), QStringLiteral("Untitled")},
         {long200 + QStringLiteral(".mkv"), QString(176, u'a') + QStringLiteral(".mkv")},
+        {QString(181, u'a'), QString(180, u'a')},
+        {QString(180, u'a'), QString(180, u'a')},
+        {QString(177, u'a') + QStringLiteral(".mkv"), QString(176, u'a') + QStringLiteral(".mkv")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -823,6 +1011,87 @@ TEST(DownloadNames, SanitizedFileNames)
     const QString cjk = QString(150, QChar(0x30AD)) + QStringLiteral(".mkv");
     EXPECT_LE(DownloadService::_sanitize(cjk).toUtf8().size(), 240);
     EXPECT_TRUE(DownloadService::_sanitize(cjk).endsWith(QStringLiteral("キ.mkv")));
+}
+
+TEST(DownloadNames, LongTitlesAreCutToTheSameNamesWhateverTheirLength)
+{
+    // A title of a million characters is cut at once, not one character at a
+    // time; the names are those the character-wise cut gives.
+    constexpr qsizetype million = 1'000'000;
+    const auto repeat = [](const QString &piece, qsizetype times) { return piece.repeated(times); };
+    const QString clapper = QStringLiteral("\U0001F3AC"); // two UTF-16 units, four bytes
+    const struct
+    {
+        const char *name;
+        QString title;
+        QString expected;
+    } cases[] = {
+        {"plain letters", QString(million, u'a') + QStringLiteral(".mkv"),
+         QString(176, u'a') + QStringLiteral(".mkv")},
+        {"no extension", QString(million, u'a'), QString(180, u'a')},
+        {"two-byte letters", QString(million, QChar(0x00E9)) + QStringLiteral(".mp4"),
+         QString(118, QChar(0x00E9)) + QStringLiteral(".mp4")},
+        {"three-byte letters", QString(million, QChar(0x30AD)) + QStringLiteral(".mkv"),
+         QString(78, QChar(0x30AD)) + QStringLiteral(".mkv")},
+        {"pairs of units", repeat(clapper, million / 2) + QStringLiteral(".mp4"),
+         repeat(clapper, 59) + QStringLiteral(".mp4")},
+        {"pairs after one unit",
+         QStringLiteral("x") + repeat(clapper, million / 2) + QStringLiteral(".mp4"),
+         QStringLiteral("x") + repeat(clapper, 58) + QStringLiteral(".mp4")},
+        {"dots and blanks at the cut",
+         QStringLiteral("a") + repeat(QStringLiteral(" ."), million) + QStringLiteral("b.mp4"),
+         QStringLiteral("a.mp4")},
+        {"only blanks before the cut", QString(million, u' ') + QStringLiteral("x.mp4"),
+         QStringLiteral("Untitled.mp4")},
+        {"an extension too long to be one", QStringLiteral("a.") + QString(million, u'b'),
+         QStringLiteral("a.") + QString(178, u'b')},
+        {"forbidden characters",
+         repeat(QStringLiteral("a:b?"), million / 4) + QStringLiteral(".mkv"),
+         repeat(QStringLiteral("a_b_"), 44) + QStringLiteral(".mkv")},
+        {"a device name in front",
+         QStringLiteral("CON.") + QString(million, u'a') + QStringLiteral(".mp4"),
+         QStringLiteral("_CON.") + QString(171, u'a') + QStringLiteral(".mp4")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DownloadService::_sanitize(c.title), c.expected);
+    }
+}
+
+TEST(DownloadNames, PathsComparedAsTheVolumeComparesThem)
+{
+    const struct
+    {
+        QString a;
+        QString b;
+        bool sameWhereCaseCounts;
+        bool sameWhereItDoesNot;
+    } cases[] = {
+        {QStringLiteral("/d/Kivelo/It.mp4"), QStringLiteral("/d/Kivelo/It.mp4"), true, true},
+        {QStringLiteral("/d/Kivelo/It.mp4"), QStringLiteral("/d/Kivelo/IT.mp4"), false, true},
+        {QStringLiteral("/d/Kivelo/It.mp4"), QStringLiteral("/d/kivelo/it.MP4"), false, true},
+        {QStringLiteral("/d/Kivelo/\u00dcber.mp4"), QStringLiteral("/d/Kivelo/\u00fcber.mp4"),
+         false, true},
+        {QStringLiteral("/d/Kivelo/\u039f\u03a3.mp4"), QStringLiteral("/d/Kivelo/\u03bf\u03c2.mp4"),
+         false, true}, // final sigma
+        {QStringLiteral("/d/Kivelo/\u00e9t\u00e9.mp4"),
+         QStringLiteral("/d/Kivelo/e\u0301te\u0301.mp4"), false, true}, // composed or not
+        {QStringLiteral("/d/Kivelo/\u00c9t\u00e9.mp4"),
+         QStringLiteral("/d/Kivelo/e\u0301te\u0301.mp4"), false, true},
+        {QStringLiteral("/d/Kivelo/It.mp4"), QStringLiteral("/d/Kivelo/It (2).mp4"), false, false},
+        {QStringLiteral("/d/Kivelo/It.mp4"), QStringLiteral("/d/Kivelo/Id.mp4"), false, false},
+        {QStringLiteral("/d/Kivelo/Stra\u00dfe.mp4"), QStringLiteral("/d/Kivelo/Strasse.mp4"),
+         false, false},
+        {QStringLiteral("/d/Kivelo/I.mp4"), QStringLiteral("/d/Kivelo/\u0130.mp4"), false,
+         false}, // dotted capital I is another letter
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.a + QStringLiteral(" | ") + c.b).toStdString());
+        EXPECT_EQ(DownloadService::_pathKey(c.a, true) == DownloadService::_pathKey(c.b, true),
+                  c.sameWhereCaseCounts);
+        EXPECT_EQ(DownloadService::_pathKey(c.a, false) == DownloadService::_pathKey(c.b, false),
+                  c.sameWhereItDoesNot);
+    }
 }
 
 TEST(DownloadNames, ExtensionsOfVideoContainersOnly)

@@ -1,6 +1,10 @@
 #include "platform/platform.h"
+#include "platform/volume_case.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,4 +81,47 @@ TEST_F(PlatformRegistration, DocumentsFolderExistsOnceAsked)
     const QString documents = KnownFolders::current().documents();
     ASSERT_FALSE(documents.isEmpty());
     EXPECT_TRUE(QDir(documents).exists());
+}
+
+TEST_F(PlatformRegistration, DownloadsFolderOfAFreshAccountIsMadeOnceAsked)
+{
+    // A new user: the downloads folder is defined but not yet on disk.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        KnownFolders::set(nullptr);
+        qputenv("HOME", realHome);
+    });
+    const QString expected = home.path() + QStringLiteral("/Downloads");
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), expected);
+    ASSERT_FALSE(QFileInfo::exists(expected));
+
+    EXPECT_EQ(KnownFolders::current().downloads(), expected);
+    EXPECT_TRUE(QFileInfo(expected).isDir());
+    // Asked again, the same folder.
+    EXPECT_EQ(KnownFolders::current().downloads(), expected);
+}
+
+TEST(VolumeCase, ProbeOfAFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+#if defined(Q_OS_LINUX)
+    // A normal Linux folder tells "It" from "IT".
+    EXPECT_TRUE(folderIsCaseSensitive(dir.path()));
+#elif defined(Q_OS_WIN)
+    EXPECT_FALSE(folderIsCaseSensitive(dir.path()));
+#endif
+    // The probe leaves nothing behind.
+    EXPECT_TRUE(
+        QDir(dir.path())
+            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    // A folder that cannot be asked is taken for one that ignores case.
+    EXPECT_FALSE(folderIsCaseSensitive(dir.path() + QStringLiteral("/missing")));
+    QFile plain(dir.path() + QStringLiteral("/a-file"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(folderIsCaseSensitive(plain.fileName()));
 }

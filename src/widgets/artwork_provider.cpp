@@ -68,7 +68,7 @@ quint64 ArtworkLoader::load(const QUrl &url, QSize size, Done done)
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setTransferTimeout(m_stall);
+    request.setTransferTimeout(int(m_stall.count()));
     QNetworkReply *reply = m_manager->get(request);
     m_running.insert(ticket, reply);
 

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -161,9 +162,28 @@ protected:
     {
         return QTest::qWaitFor(condition, ms);
     }
+    /// Waits until `id` has `status`, its transfer has ended and listeners
+    /// were told: the list is broadcast after the step that changed it, so
+    /// until then broadcasts of that step may still be on their way.
     bool waitStatus(const QString &id, DownloadStatus status, int ms = 10000)
     {
-        return waitFor([&] { return task(id).status == status && !service->isRunning(id); }, ms);
+        return waitFor(
+            [&] {
+                return task(id).status == status && !service->isRunning(id) &&
+                       lastBroadcastStatus(id) == status;
+            },
+            ms);
+    }
+
+    std::optional<DownloadStatus> lastBroadcastStatus(const QString &id) const
+    {
+        if (broadcasts.isEmpty())
+            return std::nullopt;
+        for (const DownloadTaskInfo &t : broadcasts.last()) {
+            if (t.id == id)
+                return t.status;
+        }
+        return std::nullopt;
     }
 
     /// The list as saved, waiting until the saves in flight settle on `expected`.

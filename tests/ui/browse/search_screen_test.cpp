@@ -146,12 +146,25 @@ TEST_F(SearchScreenTest, ClearHidesEarlierSearchesUntilANewOne)
 
 TEST_F(SearchScreenTest, AScreenClosedWhileTheDatabaseWorksIsLeftAlone)
 {
+    // Each step's answer comes back after the screen is gone: answers are
+    // handed over on this thread, which runs nothing until the wait below,
+    // and statements run in order, so the read comes after the step. The
+    // step still takes effect; the screen's own follow-up (reading the list
+    // again, announcing it) must not run on the deleted screen, which the
+    // sanitizer run reports as a use after free.
     screen->runSearch(QStringLiteral("dark"));
+    screen.reset();
+    EXPECT_EQ(test::waitTask(db->fetchRecentSearchQueries()), QStringList{"dark"})
+        << "a search confirmed just before closing was not recorded";
+
+    screen = std::make_unique<SearchScreen>();
+    screen->setHistoryDb(db.get());
+    screen->setMovieList(catalogue());
+    screen->start();
     screen->clearRecentSearches();
     screen.reset();
-    // Both steps end after the screen is gone (statements run in order, so
-    // this read comes after them); their answers are dropped.
-    EXPECT_TRUE(test::waitTask(db->fetchRecentSearchQueries()).isEmpty());
+    EXPECT_TRUE(test::waitTask(db->fetchRecentSearchQueries()).isEmpty())
+        << "a clearing asked for just before closing did not happen";
     QCoreApplication::processEvents();
     db.reset(); // runs whatever is still queued
 }

@@ -7,6 +7,8 @@
 #include "support/param_names.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -156,16 +158,34 @@ TEST(TitleNameFilterTest, AQueryTypedBeforeTheNamesAreReadIsAppliedWhenTheyAre)
 
 TEST(TitleNameFilterTest, ADeletedFilterIsNotResumed)
 {
-    QList<Movie> many = titlesNamed(kNames);
-    for (int i = 0; i < 14; ++i)
-        many += many; // about 100,000 names: the reading takes a while
+    // Every pool thread is kept busy until the filter is gone, so its reading
+    // of the names certainly ends afterwards.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            started.release();
+            release.acquire();
+        });
+    }
+    ASSERT_TRUE(started.tryAcquire(threads, 5000));
+
     auto *filter = new TitleNameFilter(TitleNameFilter::WhenBlank::ShowNone);
-    filter->setMovies(many);
+    QPointer<MovieSubsetModel> model = filter->model();
+    filter->setMovies(titlesNamed(kNames));
     filter->setQuery(QStringLiteral("dark"));
+    EXPECT_FALSE(filter->isCurrent()) << "the names were read before the filter went";
     delete filter;
-    // The reading finishes after the filter is gone; its answer is dropped.
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(model.isNull()) << "the rows outlived their filter";
+
+    release.release(threads);
+    ASSERT_TRUE(pool->waitForDone(5000));
+    // The answer is handed back on this thread. Resumed on the deleted filter,
+    // it would write its names and rows into freed memory, which the
+    // sanitizer run reports; dropped, nothing is left to run.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(pool->activeThreadCount(), 0);
 }

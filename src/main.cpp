@@ -1,6 +1,8 @@
 // Start-up: each step finishes before the next begins; a failure before the
 // window is shown ends the program with a console line saying why.
+#include "platform/gui/window_placement.h"
 #include "platform/platform.h"
+#include "platform/single_instance.h"
 #include "platform/sqlite_check.h"
 #include "platform/startup_trace.h"
 #include "screens/shell/app_frame.h"
@@ -13,10 +15,14 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
@@ -32,7 +38,8 @@ void exitWithFailure()
 
 // The process-wide services the screens take for granted, each ready before
 // the next starts; the window is shown only when all of them are.
-QCoro::Task<> startUp(QQmlApplicationEngine &engine)
+QCoro::Task<> startUp(QQmlApplicationEngine &engine,
+                      std::function<void(QQuickWindow *)> windowCreated)
 {
     try {
         // The database engine with its worker thread. The file itself opens
@@ -61,6 +68,8 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
         co_return;
     }
     kivelo::traceStartup("window-created");
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        windowCreated(window);
 }
 
 } // namespace
@@ -68,8 +77,6 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine)
 int main(int argc, char *argv[])
 {
     kivelo::traceStartup("main");
-    // Each facility registers on its own; a failure is reported and the rest go on.
-    kivelo::registerPlatformFacilities();
 
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -81,6 +88,23 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Kivelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kivelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrine Desktop"));
+
+    // One copy per user: a second launch brings the running one to the front
+    // and ends here, before it reads or writes any of the user's files.
+    kivelo::SingleInstance instance(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    switch (instance.claim()) {
+    case kivelo::SingleInstance::Claim::HandedOver:
+        return 0;
+    case kivelo::SingleInstance::Claim::Unreachable:
+        std::fprintf(stderr, "kivelo: another copy is running but does not answer\n");
+        return 1;
+    case kivelo::SingleInstance::Claim::Primary:
+        break;
+    }
+
+    // Each facility registers on its own; a failure is reported and the rest go on.
+    kivelo::registerPlatformFacilities();
     kivelo::prepareApplicationFrame();
 
     // Every screen reads the local database: a SQLite library that cannot be
@@ -97,6 +121,24 @@ int main(int argc, char *argv[])
     engine.addImageProvider(QStringLiteral("artwork"), new kivelo::ArtworkImageProvider(&artwork));
     // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    startUp(engine);
-    return app.exec();
+
+    // The window opens where it was left, and its placement is kept from then on.
+    const kivelo::WindowPlacementStore placements;
+    if (const auto saved = placements.load())
+        engine.setInitialProperties(kivelo::placementProperties(*saved));
+    QPointer<QQuickWindow> window;
+    std::unique_ptr<kivelo::WindowPlacementKeeper> keeper;
+    QObject::connect(&instance, &kivelo::SingleInstance::activationRequested, &app,
+                     [&window] { kivelo::bringToFront(window); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&keeper] {
+        if (keeper)
+            keeper->flush();
+    });
+    startUp(engine, [&](QQuickWindow *created) {
+        window = created;
+        keeper = std::make_unique<kivelo::WindowPlacementKeeper>(created, placements);
+    });
+    const int status = app.exec();
+    keeper.reset();
+    return status;
 }

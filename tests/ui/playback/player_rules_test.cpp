@@ -12,6 +12,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -594,13 +595,20 @@ TEST_F(PlayerRules, SeeksByButtonsAndDoubleTaps)
         if (*c.notice)
             EXPECT_EQ(screen->seekOverlayText(), QString::fromLatin1(c.notice));
     }
-    // The notice goes 700 ms after the last double tap.
+    // The notice goes 700 ms after the last double tap: a second tap 400 ms
+    // after the first keeps it until 700 ms after the second. Measured, not
+    // slept: a timer may fire late on a busy machine but never much early
+    // (coarse timers: 5 %), and one left running from the first tap would
+    // clear the notice before the second's time is up.
+    QElapsedTimer clock;
+    clock.start();
     screen->doubleTap(900, 1000);
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 400; }, 2000));
     screen->doubleTap(100, 1000);
-    QTest::qWait(400);
+    const qint64 secondTap = clock.elapsed();
     EXPECT_EQ(screen->seekOverlayText(), "-5s");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->seekOverlayText().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->seekOverlayText().isEmpty(); }, 5000));
+    EXPECT_GE(clock.elapsed() - secondTap, PlayerScreen::kSeekNoticeMs * 95 / 100);
 }
 
 TEST_F(PlayerRules, ControlsHideOnlyWhilePlaying)

@@ -128,6 +128,11 @@ void WindowPlacementKeeper::changed()
     // remembered only while the window is neither maximised nor full screen.
     if (m_window && m_window->windowStates() == Qt::WindowNoState && m_window->isVisible())
         m_normal = m_window->geometry();
+    // Full screen, minimised or closing: the placement from before stays.
+    const std::optional<WindowPlacement> now = current();
+    if (!now || now == m_latest)
+        return;
+    m_latest = now;
     m_pending = true;
     m_timer.start();
 }
@@ -141,11 +146,10 @@ void WindowPlacementKeeper::flush()
 void WindowPlacementKeeper::save()
 {
     m_timer.stop();
-    m_pending = false;
-    const std::optional<WindowPlacement> placement = current();
-    if (!placement)
+    if (!m_pending || !m_latest)
         return;
-    m_store.save(*placement);
+    m_pending = false;
+    m_store.save(*m_latest);
     emit saved();
 }
 

@@ -68,8 +68,11 @@ public:
     /// maximised), or nothing while it is full screen, minimised or hidden.
     std::optional<WindowPlacement> current() const;
 
-    /// Saves at once what is pending (at exit).
+    /// Saves at once what is pending (at exit, when the window may already
+    /// be closed: the last placement it had is saved).
     void flush();
+    /// A change is waiting for its save.
+    bool isPending() const { return m_pending; }
 
 signals:
     void saved();
@@ -82,6 +85,7 @@ private:
     WindowPlacementStore m_store;
     QTimer m_timer;
     QRect m_normal;
+    std::optional<WindowPlacement> m_latest;
     bool m_pending = false;
 };
 

@@ -128,15 +128,17 @@ TEST_F(WindowPlacementKeeperTest, FullScreenIsNeverSaved)
     keeper->flush();
     EXPECT_EQ(stored(), before);
 
-    // Back from full screen, the window is saved again.
-    ASSERT_TRUE(changeAndWaitForSave([&] { window.showNormal(); }));
-    EXPECT_FALSE(stored()->maximized);
+    // Back from full screen, the window is where it was, and saved as it moves.
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowStates() == Qt::WindowNoState; }));
+    ASSERT_TRUE(changeAndWaitForSave([&] { window.setGeometry(60, 70, 640, 480); }));
+    EXPECT_EQ(stored()->geometry, QRect(60, 70, 640, 480));
 }
 
 TEST_F(WindowPlacementKeeperTest, APendingChangeIsSavedAtExit)
 {
     window.setGeometry(120, 130, 800, 560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == QRect(120, 130, 800, 560); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keeper->isPending(); }));
     keeper->flush(); // the app quits before the delay is over
     ASSERT_TRUE(stored().has_value());
     EXPECT_EQ(stored()->geometry, QRect(120, 130, 800, 560));
@@ -159,8 +161,9 @@ TEST(WindowPlacementPropertiesTest, OpenTheWindowOnTheScreensThereAre)
 
     const QVariantMap moved =
         placementProperties({QRect(-9000, -9000, 640, 480), false, QStringLiteral("gone")});
-    EXPECT_EQ(QRect(moved.value("x").toInt(), moved.value("y").toInt(), 640, 480).center(),
-              QRect(area.center() - QPoint(320, 240), QSize(640, 480)).center());
+    QRect centred(QPoint(), QSize(640, 480));
+    centred.moveCenter(area.center());
+    EXPECT_EQ(QPoint(moved.value("x").toInt(), moved.value("y").toInt()), centred.topLeft());
     EXPECT_FALSE(moved.contains("visibility"));
 }
 

@@ -11,6 +11,8 @@ Page {
     property MovieListHandle movies
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
+    // Ctrl+F searches within the category.
+    function openSearch() { field.forceActiveFocus() }
 
     CategoryScreenController {
         id: controller

@@ -12,6 +12,7 @@ Page {
     property MovieListHandle movies
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
+    function openSearch() { field.forceActiveFocus() }
 
     SearchScreenController {
         id: controller

@@ -18,6 +18,7 @@ Page {
 
     title: movie ? movie.name : ""
     Accessible.name: title
+    function openSearch() { detailController.openSearch() }
     padding: 0
 
     DetailScreenController {

@@ -49,8 +49,9 @@ Page {
 
     function refocus() { page.forceActiveFocus() }
     // The frame's back action (Alt+Left, the mouse's back button) leaves through the
-    // player's leave check.
+    // player's leave check. Esc is the player's own: it leaves full screen first.
     function requestBack() { player.requestClose() }
+    readonly property bool readsEscape: true
 
     function showTrackMenu() {
         if (player.prepareTrackMenu())

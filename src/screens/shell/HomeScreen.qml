@@ -11,6 +11,8 @@ Page {
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
+    function openSearch() { controller.openSearch() }
+
     HomeScreenController {
         id: controller
         objectName: "homeController"

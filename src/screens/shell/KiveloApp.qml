@@ -80,17 +80,36 @@ ApplicationWindow {
         }
     }
 
-    // The back action: the mouse's back button or Alt+Left. A screen with a leave
-    // check of its own (the player) is asked instead of being taken off at once.
+    // The back action: the mouse's back button, Alt+Left, Esc, or Backspace while
+    // no text field has the focus (a field takes Backspace for itself). A screen
+    // with a leave check of its own (the player) is asked instead of being taken
+    // off at once; one that reads Esc itself (the player leaves full screen
+    // first) keeps it. The first screen has nothing to go back to.
     function back() {
+        if (stack.depth <= 1)
+            return
         if (stack.currentItem && typeof stack.currentItem.requestBack === "function")
             stack.currentItem.requestBack()
         else
             Navigator.pop()
     }
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: [StandardKey.Back, "Backspace"]
+        enabled: stack.depth > 1
         onActivated: app.back()
+    }
+    Shortcut {
+        sequences: ["Esc"]
+        enabled: stack.depth > 1 && !(stack.currentItem && stack.currentItem.readsEscape === true)
+        onActivated: app.back()
+    }
+    // Ctrl+F: search from wherever a search makes sense (the page decides).
+    Shortcut {
+        sequences: [StandardKey.Find]
+        onActivated: {
+            if (stack.currentItem && typeof stack.currentItem.openSearch === "function")
+                stack.currentItem.openSearch()
+        }
     }
     MouseArea {
         anchors.fill: parent

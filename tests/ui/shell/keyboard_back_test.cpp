@@ -1,0 +1,97 @@
+// Going back and searching from the keyboard and the mouse's back button, on
+// the real screens pushed on the frame.
+#include "ui/app_harness.h"
+#include "ui/ui_world.h"
+
+#include "screens/downloads/download_screen.h"
+#include "services/download_service.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace kivelo;
+using namespace kivelo::test;
+
+namespace {
+
+class KeyboardBackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folders.isValid());
+        downloads = std::make_unique<DownloadService>(
+            DownloadServiceOptions{.supportFolder = folders.filePath(QStringLiteral("support")),
+                                   .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
+        DownloadScreen::setDefaultService(downloads.get());
+    }
+    void TearDown() override { DownloadScreen::setDefaultService(nullptr); }
+
+    QTemporaryDir folders;
+    std::unique_ptr<DownloadService> downloads;
+};
+
+TEST_F(KeyboardBackTest, EveryWayBackLeavesAPushedScreen)
+{
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+    const struct
+    {
+        const char *way;
+        std::function<void()> back;
+    } ways[] = {
+        {"Esc", [&] { app.pressKey(Qt::Key_Escape); }},
+        {"Alt+Left", [&] { app.pressKey(Qt::Key_Left, Qt::AltModifier); }},
+        {"Backspace", [&] { app.pressKey(Qt::Key_Backspace); }},
+        {"the mouse's back button",
+         [&] { QTest::mouseClick(app.window(), Qt::BackButton, {}, QPoint(200, 400)); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        app.click(QStringLiteral("downloadsButton"));
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("downloadScreen")));
+        way.back();
+        ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+        EXPECT_EQ(app.depth(), 1);
+        // On the first screen there is nothing to go back to.
+        way.back();
+        EXPECT_EQ(app.depth(), 1);
+        EXPECT_EQ(app.currentScreenName(), QStringLiteral("homeScreen"));
+    }
+}
+
+TEST_F(KeyboardBackTest, BackspaceInATextFieldEditsTheText)
+{
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+    app.pressKey(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("searchScreen")));
+    app.type(QStringLiteral("searchField"), QStringLiteral("dar"));
+    app.pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(app.need(QStringLiteral("searchField"))->property("text").toString(),
+              QStringLiteral("da"));
+    EXPECT_EQ(app.currentScreenName(), QStringLiteral("searchScreen"));
+    // Esc still goes back from the field.
+    app.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+}
+
+TEST_F(KeyboardBackTest, CtrlFSearchesFromWhereASearchMakesSense)
+{
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+    app.pressKey(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("searchScreen")));
+    EXPECT_EQ(app.depth(), 2);
+    // Again on the search screen: the field takes the focus, no second screen.
+    app.window()->contentItem()->forceActiveFocus();
+    app.pressKey(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app.need(QStringLiteral("searchField"))->hasActiveFocus(); }, 5000));
+    EXPECT_EQ(app.depth(), 2);
+}
+
+} // namespace

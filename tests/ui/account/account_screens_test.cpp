@@ -194,12 +194,13 @@ TEST_F(AccountTest, LogoutReplacesTheWholeStack)
     EXPECT_EQ(app.depth(), 1);
     EXPECT_TRUE(world().prefs->values.isEmpty());
 
-    // The back action has nowhere to go.
+    // The back action has nowhere to go: the keys are handled as they are
+    // pressed, and none of them asks the frame for anything.
     QSignalSpy requests(Navigator::instance(), &Navigator::requested);
     app.pressKey(Qt::Key_Left, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 3000))
-        << "the back action did not run";
-    EXPECT_EQ(requests.at(0).at(0).value<Navigator::Operation>(), Navigator::Pop);
+    app.pressKey(Qt::Key_Escape);
+    QTest::mouseClick(app.window(), Qt::BackButton, {}, QPoint(20, 20));
+    EXPECT_EQ(requests.count(), 0);
     EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
     EXPECT_EQ(app.depth(), 1);
 }

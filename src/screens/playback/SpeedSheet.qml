@@ -28,12 +28,25 @@ Popup {
         }
     }
 
+    // The keys: Left and Right move between the rates, Enter or Space picks one,
+    // Esc closes the sheet. It opens on the rate in use.
+    onOpened: {
+        for (let i = 0; i < chips.count; ++i) {
+            if (chips.itemAt(i).selected)
+                chips.itemAt(i).forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+
     // A pill: green with white text when selected, faint with grey text otherwise.
     component TrackChip: AbstractButton {
         id: chip
         property bool selected
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.StrongFocus
         hoverEnabled: true
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+        Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         implicitHeight: 36
         implicitWidth: chipLabel.implicitWidth + 32
         Accessible.role: Accessible.Button
@@ -43,6 +56,8 @@ Popup {
             radius: height / 2
             color: chip.selected ? AppTheme.primary
                                  : chip.hovered ? AppTheme.hoverOverlay : AppTheme.playerTrackFaint
+            border.width: chip.visualFocus ? 2 : 0
+            border.color: AppTheme.playerForeground
         }
         contentItem: KLabel {
             id: chipLabel
@@ -79,6 +94,7 @@ Popup {
             width: speedSheet.availableWidth
             spacing: 10
             Repeater {
+                id: chips
                 model: speedSheet.controller.speedOptions
                 TrackChip {
                     required property var modelData

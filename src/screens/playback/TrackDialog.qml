@@ -13,8 +13,13 @@ Popup {
     /// Opens on the first tab, whichever tab was shown last time.
     function openOnFirstTab() {
         trackTabs.currentIndex = 0
+        optionList.currentIndex = 0
         open()
     }
+    // The keys: Tab moves between the tabs, the options and the buttons; the
+    // arrows move within the tabs or the options; Enter or Space picks; Esc
+    // closes without applying.
+    onOpened: optionList.forceActiveFocus(Qt.TabFocusReason)
 
     objectName: "trackDialog"
     modal: true
@@ -29,14 +34,18 @@ Popup {
     component TrackOptionTile: AbstractButton {
         id: tile
         property bool selected
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.StrongFocus
         hoverEnabled: true
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         implicitHeight: 44
         Accessible.role: Accessible.RadioButton
         Accessible.name: text
         Accessible.checked: selected
         background: Rectangle {
             color: tile.hovered ? AppTheme.hoverOverlay : "transparent"
+            border.width: tile.visualFocus ? 2 : 0
+            border.color: AppTheme.playerForeground
         }
         contentItem: RowLayout {
             spacing: 12
@@ -106,7 +115,7 @@ Popup {
                     required property int index
                     objectName: "trackTab_" + modelData
                     text: modelData
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.StrongFocus
                     Accessible.name: modelData
                     contentItem: KLabel {
                         text: tab.text
@@ -115,6 +124,13 @@ Popup {
                         font: AppTheme.labelLarge
                     }
                     background: Item {
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 4
+                            color: "transparent"
+                            border.width: tab.visualFocus ? 2 : 0
+                            border.color: AppTheme.playerForeground
+                        }
                         Rectangle {
                             anchors.left: parent.left
                             anchors.right: parent.right
@@ -141,6 +157,9 @@ Popup {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Up and Down move between the options of the list shown.
+            keyNavigationEnabled: true
+            currentIndex: 0
             readonly property bool audio: trackDialog.controller.trackTabs ? trackTabs.currentIndex === 0
                                                                            : trackDialog.controller.trackSectionIsAudio
             model: audio ? trackDialog.controller.audioOptions : trackDialog.controller.subtitleOptions
@@ -158,6 +177,11 @@ Popup {
                 TrackOptionTile {
                     objectName: "trackOption_" + optionRow.modelData.label
                     width: parent.width
+                    // Tab enters the list on one option; the arrows move from there.
+                    focus: optionRow.ListView.isCurrentItem
+                    activeFocusOnTab: optionRow.ListView.isCurrentItem
+                    Keys.onUpPressed: (event) => { event.accepted = optionList.currentIndex > 0; optionList.decrementCurrentIndex() }
+                    Keys.onDownPressed: (event) => { event.accepted = optionList.currentIndex < optionList.count - 1; optionList.incrementCurrentIndex() }
                     text: optionRow.modelData.label
                     selected: optionRow.modelData.selected
                     onClicked: optionList.audio ? trackDialog.controller.choosePendingAudio(optionRow.modelData.id)

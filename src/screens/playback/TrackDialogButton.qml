@@ -6,8 +6,10 @@ import Kivelo
 AbstractButton {
     id: dialogButton
     property bool filled
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.StrongFocus
     hoverEnabled: true
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     implicitHeight: 38
     implicitWidth: Math.max(88, dialogLabel.implicitWidth + 36)
     Accessible.role: Accessible.Button
@@ -16,8 +18,8 @@ AbstractButton {
         radius: height / 2
         color: dialogButton.filled ? AppTheme.primary
                                    : dialogButton.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: 1.5
-        border.color: AppTheme.primary
+        border.width: dialogButton.visualFocus ? 3 : 1.5
+        border.color: dialogButton.visualFocus ? AppTheme.playerForeground : AppTheme.primary
     }
     contentItem: KLabel {
         id: dialogLabel

@@ -298,6 +298,62 @@ TEST_F(PlayerScreenTest, SpeedSheetMuteAndTheLayoutsByWidth)
     saveShot(app.window(), QStringLiteral("player_compact"));
 }
 
+TEST_F(PlayerScreenTest, TheSpeedSheetAndTheTrackDialogWorkFromTheKeyboard)
+{
+    AppRun app;
+    ASSERT_TRUE(open(app, {{QStringLiteral("title"), QStringLiteral("Keys")},
+                           {QStringLiteral("streamUrl"), streamUrl(QStringLiteral("sample.mkv"))},
+                           {QStringLiteral("historyKey"), QStringLiteral("keys-film")}}));
+    ASSERT_TRUE(playingPast(500));
+    const auto focused = [&] {
+        QQuickItem *item = app.window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    };
+
+    // The sheet opens on the rate in use; Right moves, Enter picks.
+    app.click(QStringLiteral("speedButton"));
+    QObject *sheet = page->findChild<QObject *>(QStringLiteral("speedSheet"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "speedChip_1x"; }, 3000))
+        << focused().toStdString();
+    app.pressKey(Qt::Key_Right);
+    const QString next = focused();
+    ASSERT_TRUE(next.startsWith("speedChip_") && next != "speedChip_1x") << next.toStdString();
+    app.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(QStringLiteral("speedChip_") + player->speedText(), next);
+
+    // Esc closes it without a change, and the player stays.
+    app.click(QStringLiteral("speedButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 3000));
+    app.pressKey(Qt::Key_Left);
+    app.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }, 3000));
+    EXPECT_EQ(QStringLiteral("speedChip_") + player->speedText(), next);
+    EXPECT_EQ(app.currentScreenName(), QStringLiteral("playerScreen"));
+
+    // The track dialog: Down through the audio options, Enter picks one, Tab
+    // reaches "OK", Enter applies.
+    app.click(QStringLiteral("subtitlesButton"));
+    QObject *dialog = page->findChild<QObject *>(QStringLiteral("trackDialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "trackOption_None"; }, 3000))
+        << focused().toStdString();
+    for (int i = 0; i < 3; ++i)
+        app.pressKey(Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("trackOption_Commentary"));
+    app.pressKey(Qt::Key_Down); // the last option: the focus stays
+    EXPECT_EQ(focused(), QStringLiteral("trackOption_Commentary"));
+    app.pressKey(Qt::Key_Return);
+    for (int i = 0; i < 8 && focused() != "trackOk"; ++i)
+        app.pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), QStringLiteral("trackOk"));
+    app.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->engine()->audioTrack() == "2"; }, 5000))
+        << player->engine()->audioTrack().toStdString();
+}
+
 TEST_F(PlayerScreenTest, AStreamThatCannotPlaySaysSoAndLeavingKeepsThePosition)
 {
     AppRun app;

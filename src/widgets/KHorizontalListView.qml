@@ -10,6 +10,9 @@ ListView {
     orientation: ListView.Horizontal
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: Flickable.HorizontalFlick
+    // Left and Right move the focus from card to card, scrolling the row to
+    // show it; Enter opens the focused card.
+    Keys.onPressed: (event) => { event.accepted = CardKeys.handle(row, event.key) }
 
     WheelHandler {
         acceptedModifiers: Qt.ShiftModifier

@@ -75,6 +75,8 @@ Page {
         boundsBehavior: Flickable.StopAtBounds
         model: controller.tiles
         ScrollBar.vertical: ScrollBar {}
+        // The arrows move the focus between the tiles; Enter opens one.
+        Keys.onPressed: (event) => { event.accepted = CardKeys.handle(grid, event.key) }
 
         delegate: AbstractButton {
             id: tile

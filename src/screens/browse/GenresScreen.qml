@@ -213,6 +213,8 @@ Item {
             cellHeight: tileWidth / 1.32 + spacing
             boundsBehavior: Flickable.StopAtBounds
             model: controller.entries
+            // The arrows move the focus between the tiles; Enter opens one.
+            Keys.onPressed: (event) => { event.accepted = CardKeys.handle(grid, event.key) }
             ScrollBar.vertical: ScrollBar {}
 
             delegate: GenreTile {

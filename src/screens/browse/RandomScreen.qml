@@ -147,6 +147,8 @@ Item {
         cellHeight: page.cardHeight + page.cardSpacing
 
         ScrollBar.vertical: ScrollBar {}
+        // The arrows move the focus between the cards; Enter opens one.
+        Keys.onPressed: (event) => { event.accepted = CardKeys.handle(grid, event.key) }
 
         header: Item {
             width: grid.usableWidth

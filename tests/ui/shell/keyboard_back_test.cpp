@@ -4,6 +4,7 @@
 #include "ui/ui_world.h"
 
 #include "screens/downloads/download_screen.h"
+#include "services/auth_storage.h"
 #include "services/download_service.h"
 
 #include <QScopeGuard>
@@ -22,6 +23,8 @@ class KeyboardBackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        resetWorld();
+        AuthStorage::writeSession(true, {{"username", "ana"}});
         ASSERT_TRUE(folders.isValid());
         downloads = std::make_unique<DownloadService>(
             DownloadServiceOptions{.supportFolder = folders.filePath(QStringLiteral("support")),

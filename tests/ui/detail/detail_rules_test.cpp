@@ -731,7 +731,9 @@ TEST_F(DetailControllerTest, FavouriteAndHistoryRowsHoldEveryFieldOfTheTitle)
     EXPECT_EQ(opened.first().first().toMap(),
               (QVariantMap{{"title", "Literal Title"},
                            {"streamUrl", world().origin + "/stream/videos/literal.mp4"},
-                           {"historyKey", "literal-key"}}));
+                           {"historyKey", "literal-key"},
+                           {"artworkUrl", AppContext::current().makeApiService().posterUrl(
+                                              "/literal-poster.png")}}));
 }
 
 TEST_F(DetailControllerTest, IssueReportIsStoredUnderTheTitlesKeyTrimmed)

@@ -6,10 +6,8 @@
 #include "screens/playback/player_media_session.h"
 #include "screens/playback/player_screen.h"
 #include "screens/shell/navigator.h"
-#include "services/history_db.h"
 #include "support/dbus_signal_recorder.h"
 #include "support/private_dbus.h"
-#include "support/wait_task.h"
 #include "ui/playback/scripted_engine.h"
 #include "ui/ui_world.h"
 
@@ -23,7 +21,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -154,8 +151,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(bus.isRunning()) << bus.error().toStdString();
-        ASSERT_TRUE(dir.isValid());
-        db = std::make_unique<HistoryDb>(dir.filePath(QStringLiteral("history.db")));
         client = std::make_unique<Client>(bus.connect());
         ASSERT_TRUE(client->bus().isConnected());
         const QDBusConnection playerBus = bus.connect();
@@ -174,8 +169,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MediaControls::setFactory(previous);
         window.reset();
-        if (db)
-            waitTask(db->fetchByKey(QStringLiteral("-")));
     }
 
     /// The player on a scripted engine, in the test's window, started.
@@ -186,8 +179,9 @@ protected:
         screen->setTitle(QStringLiteral("Night <b>Train</b>"));
         screen->setArtworkUrl(QStringLiteral("http://art.test/t/p/w342/night.jpg"));
         screen->setStreamUrl(url);
-        screen->setHistoryKey(QStringLiteral("film"));
-        screen->progress().setHistoryDb(db.get());
+        // The process-wide database, as in the program: it outlives whatever a closed
+        // player still has under way with it.
+        screen->setHistoryKey(QStringLiteral("media-controls-film"));
         screen->setVideo(video);
         auto engine = std::make_unique<ScriptedEngine>();
         ScriptedEngine *raw = engine.get();
@@ -215,8 +209,6 @@ protected:
     }
 
     PrivateDbus bus;
-    QTemporaryDir dir;
-    std::unique_ptr<HistoryDb> db;
     std::unique_ptr<Client> client;
     MediaControls::Factory previous;
     std::unique_ptr<QQuickWindow> window;

@@ -228,7 +228,8 @@ QCoro::Task<> DetailScreen::_handlePlay()
                 if (self) {
                     openPlayer({{QStringLiteral("title"), movie.name},
                                 {QStringLiteral("streamUrl"), m_api.streamUrl(movie.link)},
-                                {QStringLiteral("historyKey"), movie.keyId}});
+                                {QStringLiteral("historyKey"), movie.keyId},
+                                {QStringLiteral("artworkUrl"), m_api.posterUrl(movie.poster)}});
                 }
             }
         } else if (!m_seasons->seasons().isEmpty()) {
@@ -284,7 +285,11 @@ QCoro::Task<> DetailScreen::_playEpisode(TvEpisode episode, int seasonNumber)
                                                    QString::number(episode.episodeNumber)},
                 {QStringLiteral("showKey"), m_movie.keyId},
                 {QStringLiteral("seasonNumber"), seasonNumber},
-                {QStringLiteral("episodeNumber"), episode.episodeNumber + 1}});
+                {QStringLiteral("episodeNumber"), episode.episodeNumber + 1},
+                // The episode's own picture where it has one, else the show's poster.
+                {QStringLiteral("artworkUrl"), episode.stillPath.isEmpty()
+                                                   ? m_api.posterUrl(m_movie.poster)
+                                                   : m_api.bannerUrl(episode.stillPath)}});
 }
 
 void DetailScreen::openPlayer(const QVariantMap &inputs)

@@ -242,6 +242,7 @@ void DownloadScreen::play(const QString &id)
         {QStringLiteral("streamUrl"),
          QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)},
         {QStringLiteral("historyKey"), task->id},
+        {QStringLiteral("artworkUrl"), task->thumbnailUrl},
     };
     emit playerOpened(inputs);
     Navigator::instance()->push(QStringLiteral("PlayerScreen"), inputs);

@@ -4,9 +4,10 @@ import Kivelo
 
 // The player: the video filling the window with its controls over it. Inputs:
 // `title`, `streamUrl`, `historyKey` and, for a TV episode, `showKey`,
-// `seasonNumber` and `episodeNumber`. State and every operation live in
-// PlayerScreenController; this file only lays out the parts that draw them, each in
-// a file of its own, from the bottom up.
+// `seasonNumber` and `episodeNumber`; `artworkUrl` is the picture the desktop's
+// media controls show. State and every operation live in PlayerScreenController;
+// this file only lays out the parts that draw them, each in a file of its own, from
+// the bottom up.
 Page {
     id: page
     objectName: "playerScreen"
@@ -15,6 +16,7 @@ Page {
     property string showKey
     property int seasonNumber: -1
     property int episodeNumber: -1
+    property string artworkUrl
 
     readonly property bool compact: width < 260
     readonly property bool narrow: width < 360
@@ -39,6 +41,7 @@ Page {
         showKey: page.showKey
         seasonNumber: page.seasonNumber
         episodeNumber: page.episodeNumber
+        artworkUrl: page.artworkUrl
         video: video
     }
 

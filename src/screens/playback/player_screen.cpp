@@ -55,6 +55,8 @@ PlayerScreen::PlayerScreen(QObject *parent) : QObject(parent)
 
 PlayerScreen::~PlayerScreen()
 {
+    // The desktop's controls go first: nothing they ask reaches a screen being dismantled.
+    m_media.deactivate();
     // Going away: the position reached is kept, then nothing of this screen runs on.
     m_progress.stopTracking();
     m_progress.saveIfMoved();
@@ -114,6 +116,14 @@ void PlayerScreen::setEpisodeNumber(int episodeNumber)
 {
     if (m_episodeNumber != episodeNumber) {
         m_episodeNumber = episodeNumber;
+        emit inputsChanged();
+    }
+}
+
+void PlayerScreen::setArtworkUrl(const QString &artworkUrl)
+{
+    if (m_artworkUrl != artworkUrl) {
+        m_artworkUrl = artworkUrl;
         emit inputsChanged();
     }
 }
@@ -201,6 +211,7 @@ void PlayerScreen::initPlayer()
     m_engine->open(browserRequestUrl(m_streamUrl), kStreamHeaders);
     m_progress.resume();
     emit stateChanged();
+    m_media.activate();
 }
 
 // --- Engine reports ---------------------------------------------------------------
@@ -340,6 +351,7 @@ QCoro::Task<> PlayerScreen::leave()
         co_return;
     if (fullScreen())
         m_video->window()->showNormal();
+    m_media.deactivate();
     emit closing();
     Navigator::instance()->pop();
 }

@@ -2,6 +2,7 @@
 
 #include "player/player_engine.h"
 #include "screens/playback/player_format.h"
+#include "screens/playback/player_media_session.h"
 #include "screens/playback/player_progress.h"
 #include "screens/playback/track_menu.h"
 
@@ -25,11 +26,14 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlayerScreen)
 ///
 /// Opened with `title`, `streamUrl`, `historyKey` and, for a TV episode, `showKey`,
 /// `seasonNumber` and `episodeNumber` (episode progress is kept only when all three are
-/// given; -1 means not given). The page hands over its video item as `video` and calls
+/// given; -1 means not given); `artworkUrl`, when given, is the picture the desktop's
+/// media controls show with the title. The page hands over its video item as `video` and calls
 /// `start()` once it is complete.
 ///
 /// Resuming and the progress saves are `progress()`'s; the track dialog's pending choices
-/// are `trackMenu()`'s; the texts and numbers shown come from `PlayerFormat`.
+/// are `trackMenu()`'s; the texts and numbers shown come from `PlayerFormat`; what the
+/// desktop's media controls see and ask is `mediaSession()`'s, from the moment the stream
+/// is opened until the screen closes.
 class PlayerScreen : public QObject
 {
     Q_OBJECT
@@ -41,6 +45,7 @@ class PlayerScreen : public QObject
     Q_PROPERTY(QString showKey READ showKey WRITE setShowKey NOTIFY inputsChanged)
     Q_PROPERTY(int seasonNumber READ seasonNumber WRITE setSeasonNumber NOTIFY inputsChanged)
     Q_PROPERTY(int episodeNumber READ episodeNumber WRITE setEpisodeNumber NOTIFY inputsChanged)
+    Q_PROPERTY(QString artworkUrl READ artworkUrl WRITE setArtworkUrl NOTIFY inputsChanged)
     /// The page's MpvVideoItem.
     Q_PROPERTY(QQuickItem *video READ video WRITE setVideo NOTIFY inputsChanged)
 
@@ -112,6 +117,8 @@ public:
     void setSeasonNumber(int seasonNumber);
     int episodeNumber() const { return m_episodeNumber; }
     void setEpisodeNumber(int episodeNumber);
+    QString artworkUrl() const { return m_artworkUrl; }
+    void setArtworkUrl(const QString &artworkUrl);
     QQuickItem *video() const { return m_video; }
     void setVideo(QQuickItem *video);
 
@@ -126,6 +133,7 @@ public:
     bool stallTimerActive() const { return m_stallTimer.isActive(); }
     PlayerProgress &progress() { return m_progress; }
     const TrackMenu &trackMenu() const { return m_trackMenu; }
+    const PlayerMediaSession &mediaSession() const { return m_media; }
     /// `start()` has run.
     bool started() const { return m_started; }
 
@@ -233,6 +241,7 @@ private:
     QString m_showKey;
     int m_seasonNumber = -1;
     int m_episodeNumber = -1;
+    QString m_artworkUrl;
     QPointer<QQuickItem> m_video;
 
     std::unique_ptr<PlayerEngine> m_engine;
@@ -264,6 +273,7 @@ private:
 
     PlayerProgress m_progress{*this};
     TrackMenu m_trackMenu;
+    PlayerMediaSession m_media{*this};
 };
 
 } // namespace kivelo

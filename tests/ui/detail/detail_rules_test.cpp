@@ -431,6 +431,8 @@ TEST_F(DetailControllerTest, MoviePlayKeepsTheStoredPositionAndOpensItsStream)
         EXPECT_EQ(inputs.value("streamUrl").toString(),
                   AppContext::current().makeApiService().streamUrl(movie.link));
         EXPECT_EQ(inputs.value("historyKey").toString(), movie.keyId);
+        EXPECT_EQ(inputs.value("artworkUrl").toString(),
+                  AppContext::current().makeApiService().posterUrl(movie.poster));
         EXPECT_FALSE(inputs.contains("showKey"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->playBusy(); }, 2000));
         const auto entry = waitTask(db->fetchByKey(movie.keyId));
@@ -729,7 +731,9 @@ TEST_F(DetailControllerTest, FavouriteAndHistoryRowsHoldEveryFieldOfTheTitle)
     EXPECT_EQ(opened.first().first().toMap(),
               (QVariantMap{{"title", "Literal Title"},
                            {"streamUrl", world().origin + "/stream/videos/literal.mp4"},
-                           {"historyKey", "literal-key"}}));
+                           {"historyKey", "literal-key"},
+                           {"artworkUrl", AppContext::current().makeApiService().posterUrl(
+                                              "/literal-poster.png")}}));
 }
 
 TEST_F(DetailControllerTest, IssueReportIsStoredUnderTheTitlesKeyTrimmed)
@@ -801,7 +805,8 @@ TEST_F(DetailControllerTest, EpisodeTileHandsThePlayerItsOwnValues)
     LocalHttpServer episodes;
     const std::string seasons = R"({"1": {"x": 1}, "2": {"x": 1}})";
     const std::string second = R"({"episodes": [
-        {"id": 902, "name": "Second Night", "key": 5, "link": "videos/s2e5.mp4"},
+        {"id": 902, "name": "Second Night", "key": 5, "link": "videos/s2e5.mp4",
+         "still_path": "/second-night.jpg"},
         {"id": 901, "name": "First Night", "key": 4, "link": "videos/s2e4.mp4"}]})";
     const std::string first = R"({"episodes": [
         {"id": 801, "name": "Opening", "key": 0, "link": "videos/s1e0.mp4"}]})";
@@ -834,6 +839,7 @@ TEST_F(DetailControllerTest, EpisodeTileHandsThePlayerItsOwnValues)
 
     QSignalSpy opened(screen.get(), &DetailScreen::playerOpened);
     const QString stream = world().origin + "/stream/";
+    const ApiService api(endpoints);
     const struct
     {
         int row;
@@ -845,14 +851,17 @@ TEST_F(DetailControllerTest, EpisodeTileHandsThePlayerItsOwnValues)
           {"historyKey", "tv-901-4"},
           {"showKey", "canned-show"},
           {"seasonNumber", 2},
-          {"episodeNumber", 5}}},
+          {"episodeNumber", 5},
+          // No picture of its own: the show's poster.
+          {"artworkUrl", api.posterUrl(show.poster)}}},
         {1,
          {{"title", "Second Night"},
           {"streamUrl", stream + "videos/s2e5.mp4"},
           {"historyKey", "tv-902-5"},
           {"showKey", "canned-show"},
           {"seasonNumber", 2},
-          {"episodeNumber", 6}}},
+          {"episodeNumber", 6},
+          {"artworkUrl", api.bannerUrl("/second-night.jpg")}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.row);

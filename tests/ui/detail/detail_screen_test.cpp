@@ -556,6 +556,10 @@ TEST_F(DetailScreenTest, TilesOpenWhatTheyShow)
               inputs.value(QStringLiteral("streamUrl")).toString());
     EXPECT_EQ(app.currentScreen()->property("episodeNumber").toInt(),
               inputs.value(QStringLiteral("episodeNumber")).toInt());
+    // The picture the desktop's media controls show with the title.
+    EXPECT_FALSE(inputs.value(QStringLiteral("artworkUrl")).toString().isEmpty());
+    EXPECT_EQ(app.currentScreen()->property("artworkUrl").toString(),
+              inputs.value(QStringLiteral("artworkUrl")).toString());
     app.click(QStringLiteral("backButton"));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
     EXPECT_EQ(app.currentScreen(), detail);

@@ -2,8 +2,8 @@
 // the per-row and list-wide operations against a real download service and a
 // local file host, the player hand-off, and the screen itself as a user and
 // assistive technology find it.
-#include "ui/app_harness.h"
 #include "core/download_server.h"
+#include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
 #include "models/download_task_info.h"
@@ -465,7 +465,8 @@ TEST_F(DownloadScreenTest, PlayOpensThePlayerOnTheFileOrSaysItIsGone)
     const QString gone = downloads.fileIn(QStringLiteral("Gone.mp4"));
     downloads.start({
         makeTask(QStringLiteral("17000000000001234"), QStringLiteral("Night #2"),
-                 DownloadStatus::completed, 100, present),
+                 DownloadStatus::completed, 100, present,
+                 QStringLiteral("http://images.test/t/p/w342/night.jpg")),
         makeTask(QStringLiteral("2"), QStringLiteral("Gone"), DownloadStatus::completed, 100, gone),
     });
     DownloadScreen &s = open(2);
@@ -480,6 +481,7 @@ TEST_F(DownloadScreenTest, PlayOpensThePlayerOnTheFileOrSaysItIsGone)
     const QVariantMap inputs = opened.at(0).at(0).toMap();
     EXPECT_EQ(inputs.value("title").toString(), "Night #2");
     EXPECT_EQ(inputs.value("historyKey").toString(), "17000000000001234");
+    EXPECT_EQ(inputs.value("artworkUrl").toString(), "http://images.test/t/p/w342/night.jpg");
     const QUrl stream(inputs.value("streamUrl").toString(), QUrl::StrictMode);
     EXPECT_TRUE(stream.isLocalFile()) << inputs.value("streamUrl").toString().toStdString();
     EXPECT_EQ(stream.toLocalFile(), present);

@@ -1,5 +1,6 @@
 // Start-up: each step finishes before the next begins; a failure before the
 // window is shown ends the program with a console line saying why.
+#include "build_config.h"
 #include "platform/platform.h"
 #include "platform/sqlite_check.h"
 #include "platform/startup_trace.h"
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Kivelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kivelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrine Desktop"));
+    // The installed desktop entry (and icon) that stands for this window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KIVELO_APP_ID));
     kivelo::prepareApplicationFrame();
 
     // Every screen reads the local database: a SQLite library that cannot be

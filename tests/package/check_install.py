@@ -11,6 +11,7 @@
 CONFIG is the build's packaging/install-check.json. Every fault found is
 printed; the exit status is 1 when there was one.
 """
+import functools
 import json
 import os
 import re
@@ -206,16 +207,26 @@ def check_tree(checks, root, prefix, config):
     check_icons(checks, os.path.join(base, "share", "icons", "hicolor"), app_id)
 
 
-def owning_package(path):
-    """The installed Debian package that holds PATH, trying its /usr form too
-    (dpkg knows files by the path their package names)."""
-    candidates = [path, os.path.realpath(path)]
-    candidates += ["/usr" + p for p in list(candidates) if not p.startswith("/usr/")]
-    for candidate in candidates:
-        result = run(["dpkg-query", "-S", candidate])
-        if result.returncode == 0:
-            return result.stdout.split(":", 1)[0].strip()
-    return None
+def owning_packages(paths):
+    """The installed Debian package that holds each of PATHS (None when none
+    does), in one question to dpkg, which knows a file by the path its package
+    names: the path as given, its real path, or either under /usr."""
+    candidates = {}
+    for path in paths:
+        forms = [path, os.path.realpath(path)]
+        forms += ["/usr" + form for form in list(forms) if not form.startswith("/usr/")]
+        candidates[path] = list(dict.fromkeys(forms))
+    owners = {}
+    everything = sorted({form for forms in candidates.values() for form in forms})
+    if everything:
+        # Paths no package holds only add a complaint on stderr.
+        for line in run(["dpkg-query", "-S"] + everything).stdout.splitlines():
+            if line.startswith("diversion ") or ": " not in line:
+                continue
+            package, path = line.split(": ", 1)
+            owners[path.strip()] = package.split(",")[0].split(":")[0].strip()
+    return {path: next((owners[form] for form in forms if form in owners), None)
+            for path, forms in candidates.items()}
 
 
 def runtime_needs(checks, config):
@@ -226,27 +237,31 @@ def runtime_needs(checks, config):
                 "-importPath", config["qml_import_path"]])
     if not checks.expect(scan.returncode == 0, f"qmlimportscanner failed:\n{scan.stderr}"):
         return needs
+    modules = {}
     for module in json.loads(scan.stdout):
         # Modules without a path are not installed here, so the views run without
         # them: Qt Quick Controls names every style, and the app picks one.
-        if module.get("type") != "module" or not module.get("path"):
-            continue
-        package = owning_package(os.path.join(module["path"], "qmldir"))
-        if checks.expect(package, f"no package holds the QML module {module['name']}"):
-            needs.setdefault(package, f"the QML module {module['name']}")
+        if module.get("type") == "module" and module.get("path"):
+            modules[os.path.join(module["path"], "qmldir")] = f"the QML module {module['name']}"
     libmpv = loaded_library("libmpv.so.2")
     if checks.expect(libmpv, "libmpv.so.2 is not installed"):
-        package = owning_package(libmpv)
-        if checks.expect(package, f"no package holds {libmpv}"):
-            needs[package] = "libmpv, which the player opens"
+        modules[libmpv] = "libmpv, which the player opens"
+    for path, package in owning_packages(modules).items():
+        if checks.expect(package, f"no package holds {path} ({modules[path]})"):
+            needs.setdefault(package, modules[path])
     return needs
+
+
+@functools.lru_cache(maxsize=None)
+def loader_cache():
+    return run(["ldconfig", "-p"]).stdout
 
 
 def loaded_library(soname):
     """Where the dynamic loader finds SONAME for this machine's programs."""
     machine_tag = "x86-64" if os.uname().machine == "x86_64" else ""
     found = []
-    for line in run(["ldconfig", "-p"]).stdout.splitlines():
+    for line in loader_cache().splitlines():
         match = re.match(r"\s*(\S+) \(([^)]*)\) => (\S+)", line)
         if match and match.group(1) == soname:
             found.append((machine_tag in match.group(2), match.group(3)))
@@ -257,7 +272,7 @@ def loaded_library(soname):
 
 def check_runtime_packages(checks, listed, config, where):
     for package, why in sorted(runtime_needs(checks, config).items()):
-        checks.expect(package in listed, f"{where} lacks {package} ({why})")
+        checks.expect(package in listed, f"{where}: {package} is missing ({why})")
 
 
 def install(config):
@@ -287,15 +302,18 @@ def depends_names(depends):
 
 
 def linked_packages(checks, program):
-    """The packages holding the libraries PROGRAM links to."""
-    packages = {}
+    """The packages holding the libraries PROGRAM links to, with one soname each."""
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run(["readelf", "-d", program]).stdout)
     checks.expect(needed, f"{program} links no libraries")
+    paths = {}
     for soname in needed:
         path = loaded_library(soname)
-        package = owning_package(path) if path else None
-        if checks.expect(package, f"no installed package holds {soname}, which the program links"):
-            packages[package] = soname
+        if checks.expect(path, f"the loader does not find {soname}, which the program links"):
+            paths[path] = soname
+    packages = {}
+    for path, package in owning_packages(paths).items():
+        if checks.expect(package, f"no installed package holds {path}, which the program links"):
+            packages.setdefault(package, paths[path])
     return packages
 
 
@@ -360,7 +378,7 @@ def deb(config, package_file, start):
         program = os.path.join(root, "usr", "bin", config["program"])
         # The libraries the program links, as dpkg-shlibdeps found them.
         for package, soname in sorted(linked_packages(checks, program).items()):
-            checks.expect(package in names, f"Depends lacks {package} (holds {soname})")
+            checks.expect(package in names, f"Depends: {package} is missing (holds {soname}, which the program links)")
         if start:
             wait_for_window(checks, program, config)
     check_runtime_packages(checks, names, config, "Depends")

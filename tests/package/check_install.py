@@ -11,6 +11,7 @@
 CONFIG is the build's packaging/install-check.json. Every fault found is
 printed; the exit status is 1 when there was one.
 """
+import contextlib
 import functools
 import json
 import os
@@ -317,14 +318,35 @@ def linked_packages(checks, program):
     return packages
 
 
+@contextlib.contextmanager
+def display_held():
+    """Keeps a connection to the X server open. An X server resets when its
+    last client leaves and refuses whoever connects meanwhile: without a
+    connection held, the program starting while one look at the windows ends
+    could find the display refusing it. Yields whether the connection was made."""
+    # xprop -spy prints the property once connected, then stays.
+    holder = subprocess.Popen(["xprop", "-root", "-spy", "_NET_ACTIVE_WINDOW"],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        yield holder.stdout.readline().startswith("_NET_ACTIVE_WINDOW")
+    finally:
+        holder.terminate()
+        holder.wait()
+        holder.stdout.close()
+
+
 def wait_for_window(checks, program, config):
     """Starts PROGRAM with a home of its own and waits for its window: the
     desktop entry's name as its title and StartupWMClass as its class."""
     title = window_title(config["source_dir"])
-    with tempfile.TemporaryDirectory(prefix="kivelo-home-") as home:
+    with display_held() as held, tempfile.TemporaryDirectory(prefix="kivelo-home-") as home:
+        if not checks.expect(held, f"no connection to the display {os.environ.get('DISPLAY')!r}"):
+            return
+        # On X11, where the window's class is what desktops match the entry by
+        # (a Wayland session would otherwise get the window).
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/.config",
                    XDG_DATA_HOME=f"{home}/.local/share", XDG_CACHE_HOME=f"{home}/.cache",
-                   XDG_STATE_HOME=f"{home}/.local/state")
+                   XDG_STATE_HOME=f"{home}/.local/state", QT_QPA_PLATFORM="xcb")
         log_path = os.path.join(home, "program.log")
         with open(log_path, "w") as log:
             process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)

@@ -1,5 +1,6 @@
 // Start-up: each step finishes before the next begins; a failure before the
 // window is shown ends the program with a console line saying why.
+#include "build_config.h"
 #include "platform/gui/window_placement.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
@@ -88,6 +89,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Kivelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Kivelo"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrine Desktop"));
+    // The installed desktop entry (and icon) that stands for this window.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KIVELO_APP_ID));
 
     // One copy per user: a second launch brings the running one to the front
     // and ends here, before it reads or writes any of the user's files.

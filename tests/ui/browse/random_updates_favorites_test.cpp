@@ -182,9 +182,12 @@ TEST_F(BrowsePagesTest, UpdatesListsTheRecentTitlesAndAsksAgainOnEachVisit)
     UpdatesScreen updates;
     QSignalSpy answered(&updates, &UpdatesScreen::answered);
     updates.setRepository(shared.get());
+    // The answer can come at once (the reading found everything ready), so
+    // the busy state is checked only while there is none.
     updates.setShown(true);
-    EXPECT_TRUE(updates.busy());
-    ASSERT_TRUE(answered.wait(10000));
+    if (answered.isEmpty())
+        EXPECT_TRUE(updates.busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() >= 1; }, 10000));
     EXPECT_FALSE(updates.busy());
     EXPECT_EQ(updates.message(), QString());
     EXPECT_EQ(rowNames(updates.titles(), PickedTitlesModel::NameRole), expected);
@@ -194,7 +197,9 @@ TEST_F(BrowsePagesTest, UpdatesListsTheRecentTitlesAndAsksAgainOnEachVisit)
     updates.setShown(true);
     EXPECT_FALSE(updates.busy());
     EXPECT_EQ(updates.titles()->rowCount(), expected.size());
-    ASSERT_TRUE(answered.wait(10000));
+    // The answer may already be in: a catalogue held in memory is handed
+    // over without a wait, so the count is waited for, not a new signal.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() >= 2; }, 10000));
     EXPECT_EQ(answered.size(), 2);
 
     // A failed read counts as an empty catalogue.
@@ -204,17 +209,22 @@ TEST_F(BrowsePagesTest, UpdatesListsTheRecentTitlesAndAsksAgainOnEachVisit)
     QSignalSpy emptyAnswered(&empty, &UpdatesScreen::answered);
     empty.setRepository(failing.get());
     empty.setShown(true);
-    ASSERT_TRUE(emptyAnswered.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyAnswered.size() >= 1; }, 10000));
     EXPECT_EQ(empty.message(), QStringLiteral("No recent updates"));
     EXPECT_EQ(empty.titles()->rowCount(), 0);
 
     // Shown anew, the message gives way to the progress indicator until the
-    // new answer.
+    // new answer: recorded as they change, since the answer may come at once.
+    QStringList steps;
+    QObject::connect(&empty, &UpdatesScreen::messageChanged, &empty,
+                     [&] { steps << QStringLiteral("message: ") + empty.message(); });
+    QObject::connect(&empty, &UpdatesScreen::busyChanged, &empty,
+                     [&] { steps << QStringLiteral("busy: ") + (empty.busy() ? "yes" : "no"); });
     empty.setShown(false);
     empty.setShown(true);
-    EXPECT_TRUE(empty.busy());
-    EXPECT_EQ(empty.message(), QString());
-    ASSERT_TRUE(emptyAnswered.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyAnswered.size() >= 2; }, 10000));
+    EXPECT_EQ(steps, (QStringList{"message: ", "busy: yes", "message: No recent updates",
+                                  "busy: no"}));
     EXPECT_FALSE(empty.busy());
     EXPECT_EQ(empty.message(), QStringLiteral("No recent updates"));
 }

@@ -117,6 +117,7 @@ Item {
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: slideItem.name
+                Accessible.description: slideItem.facts
                 onClicked: hero.open(slideItem.index)
 
                 background: null
@@ -188,6 +189,7 @@ Item {
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
+                            Accessible.ignored: true
                         }
                         Row {
                             topPadding: 6

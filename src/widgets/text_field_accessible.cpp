@@ -49,11 +49,32 @@ public:
         return nullptr;
     }
 
-    // The field's own parts (placeholder, background) are not announced.
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    // The buttons placed inside the field (the search field's clear button)
+    // are its children; the field's own parts (placeholder, background) are
+    // not announced.
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QQuickItem *> buttons = innerButtons();
+        return index >= 0 && index < buttons.size()
+                   ? QAccessible::queryAccessibleInterface(buttons.at(index))
+                   : nullptr;
+    }
+    int childCount() const override { return int(innerButtons().size()); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(innerButtons().indexOf(qobject_cast<QQuickItem *>(child->object())));
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0, count = childCount(); i < count; ++i) {
+            QAccessibleInterface *button = child(i);
+            if (button && !button->state().invisible && button->rect().contains(x, y))
+                return button;
+        }
+        return nullptr;
+    }
 
     QAccessible::Role role() const override { return QAccessible::EditableText; }
 
@@ -187,6 +208,36 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    QList<QQuickItem *> innerButtons() const
+    {
+        QList<QQuickItem *> buttons;
+        collectButtons(field(), buttons);
+        return buttons;
+    }
+    // Hidden ones too: assistive technology reads them as invisible, as it
+    // does every other item.
+    static void collectButtons(QQuickItem *item, QList<QQuickItem *> &out)
+    {
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (child->inherits("QQuickAbstractButton")) {
+                if (!attachedOf(child) || !attachedOf(child)->property("ignored").toBool())
+                    out.append(child);
+            } else {
+                collectButtons(child, out);
+            }
+        }
+    }
+    static QObject *attachedOf(QObject *item)
+    {
+        const auto children = item->children();
+        for (QObject *child : children) {
+            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+                return child;
+        }
+        return nullptr;
+    }
+
     bool masked() const { return field()->property("echoMode").toInt() != kEchoNormal; }
     QString hint() const { return field()->property("placeholderText").toString(); }
     QString shown() const { return field()->property("displayText").toString(); }
@@ -195,12 +246,8 @@ private:
     // name of a masked field, hence the hint as the fall-back.
     QString attachedText(const char *property) const
     {
-        const auto children = field()->children();
-        for (QObject *child : children) {
-            if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-                return child->property(property).toString();
-        }
-        return {};
+        const QObject *attached = attachedOf(field());
+        return attached ? attached->property(property).toString() : QString();
     }
 };
 

@@ -10,7 +10,9 @@ namespace kivelo {
 /// password field as a nameless "password text". Our own interface for text
 /// fields names each by its `Accessible.name`, else its placeholder text,
 /// keeps the password state, and exposes only the displayed characters (the
-/// mask characters of a masked field), never the typed text.
+/// mask characters of a masked field), never the typed text. Buttons placed
+/// inside a field (the search field's clear button) are its children, so a
+/// screen reader finds them.
 ///
 /// Call once before the first window; repeated calls do nothing.
 void installTextFieldAccessibility();

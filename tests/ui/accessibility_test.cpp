@@ -6,13 +6,10 @@
 #include "screens/shell/notices.h"
 #include "services/auth_service.h"
 #include "services/auth_storage.h"
+#include "support/ui/accessible_tree.h"
 #include "support/wait_task.h"
 
 #include <QAccessible>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
-#include <QDBusVariant>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,54 +18,12 @@ using namespace kivelo::test;
 
 namespace {
 
-struct Node
-{
-    QAccessible::Role role;
-    QString name;
-    QString description;
-    bool password = false;
-    QString what; // the object behind the node, for failure messages
-};
-
-void walk(QAccessibleInterface *node, QList<Node> &out, int depth = 0)
-{
-    if (!node || !node->isValid() || depth > 80)
-        return;
-    if (node->state().invisible)
-        return;
-    const QObject *object = node->object();
-    out.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description),
-                bool(node->state().passwordEdit),
-                object ? QString::fromLatin1(object->metaObject()->className()) + QLatin1Char(' ') +
-                             object->objectName()
-                       : QString()});
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), out, depth + 1);
-}
-
-QList<Node> accessibleTree(QQuickWindow *window)
-{
-    QList<Node> nodes;
-    walk(QAccessible::queryAccessibleInterface(window), nodes);
-    return nodes;
-}
+using Node = AccessibleNode;
 
 bool has(const QList<Node> &nodes, QAccessible::Role role, const QString &name)
 {
     return std::any_of(nodes.begin(), nodes.end(),
                        [&](const Node &n) { return n.role == role && n.name == name; });
-}
-
-std::string dump(const QList<Node> &nodes)
-{
-    std::string text;
-    for (const Node &n : nodes)
-        text += QStringLiteral("  role %1 name \"%2\" description \"%3\"%4 [%5]\n")
-                    .arg(int(n.role))
-                    .arg(n.name, n.description,
-                         n.password ? QStringLiteral(" (password)") : QString(), n.what)
-                    .toStdString();
-    return text;
 }
 
 // Every field is named by its hint, a masked one included, and keeps the
@@ -128,29 +83,6 @@ class AccessibilityTest : public ::testing::Test
 protected:
     void SetUp() override { resetWorld(); }
     void TearDown() override { QAccessible::setActive(false); }
-
-    // As when a screen reader starts listening: the accessibility bus of the
-    // test's private session is started and marked in use, so Qt's bridge
-    // turns on and events flow; then the items that only change while
-    // assistive technology is active (masked fields withhold their names)
-    // are told. Done once the app is up.
-    static void screenReaderListens()
-    {
-        QDBusConnection session = QDBusConnection::sessionBus();
-        ASSERT_TRUE(session.isConnected());
-        QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                QStringLiteral("org.a11y.Bus"), session);
-        const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
-        ASSERT_TRUE(address.isValid())
-            << "no accessibility bus (at-spi2-core): " << address.error().message().toStdString();
-        QDBusInterface properties(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                  QStringLiteral("org.freedesktop.DBus.Properties"), session);
-        properties.call(QStringLiteral("Set"), QStringLiteral("org.a11y.Status"),
-                        QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(true)));
-        ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000))
-            << "Qt's accessibility bridge did not turn on";
-        QAccessible::setActive(true);
-    }
 };
 
 } // namespace
@@ -159,7 +91,7 @@ TEST_F(AccessibilityTest, TheSignInScreenIsNamedThroughout)
 {
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
-    screenReaderListens();
+    ASSERT_NO_FATAL_FAILURE(screenReaderListens());
     const QList<Node> nodes = accessibleTree(app.window());
 
     for (const char *text : {"Welcome back",
@@ -188,7 +120,7 @@ TEST_F(AccessibilityTest, TheHomeShellIsNamedThroughout)
     AuthStorage::writeSession(true, {{"username", "ana"}});
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
-    screenReaderListens();
+    ASSERT_NO_FATAL_FAILURE(screenReaderListens());
     const QList<Node> nodes = accessibleTree(app.window());
 
     for (const char *tab :
@@ -213,7 +145,7 @@ TEST_F(AccessibilityTest, TheSignUpScreensFieldsAreNamed)
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
     app.click(QStringLiteral("createAccountButton"));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("registerScreen")));
-    screenReaderListens();
+    ASSERT_NO_FATAL_FAILURE(screenReaderListens());
     expectFieldsNamed(accessibleTree(app.window()),
                       {"Username", "Email", "Password", "First name", "Last name"}, {"Password"});
 }
@@ -232,7 +164,7 @@ TEST_F(AccessibilityTest, AFailedSignInIsAnnouncedAsAnAlert)
 
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
-    screenReaderListens();
+    ASSERT_NO_FATAL_FAILURE(screenReaderListens());
     AlertRecorder alerts;
     EXPECT_FALSE(has(accessibleTree(app.window()), QAccessible::AlertMessage, expected));
     app.type(QStringLiteral("identityField"), nobody);

@@ -93,6 +93,7 @@ Page {
             focusPolicy: Qt.StrongFocus
             Accessible.role: Accessible.Button
             Accessible.name: name
+            Accessible.description: year
             onClicked: controller.openTile(index)
 
             // Fades in while growing to its size, later tiles more slowly.
@@ -143,6 +144,7 @@ Page {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
                 KLabel {
                     objectName: "categoryTileYear"
@@ -151,6 +153,7 @@ Page {
                     color: AppTheme.mutedText
                     font: AppTheme.bodySmall
                     elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
             }
             background: null

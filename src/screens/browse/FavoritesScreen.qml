@@ -32,6 +32,8 @@ Item {
         text: controller.message
         color: AppTheme.onSurface
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     ListView {
@@ -61,6 +63,7 @@ Item {
             required property string description
             required property bool hasDescription
             required property bool recentlyAdded
+            required property string details
 
             objectName: "favoriteRow"
             width: ListView.view.width
@@ -69,6 +72,7 @@ Item {
             padding: 12
             Accessible.role: Accessible.Button
             Accessible.name: title
+            Accessible.description: details
             onClicked: controller.open(index)
 
             background: Rectangle {

@@ -30,6 +30,8 @@ Item {
         text: "No genres available."
         color: AppTheme.mutedText
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // One tile: three picture columns, a shade, the genre's name and count.
@@ -44,6 +46,7 @@ Item {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: name
+        Accessible.description: countText
         scale: hovered ? 1.02 : 1.0
         z: hovered ? 1 : 0
         Behavior on scale { NumberAnimation { duration: 160 } }
@@ -111,6 +114,7 @@ Item {
                     font: AppTheme.genreTileNameFont
                     maximumLineCount: 1
                     elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
                 KLabel {
                     objectName: "genreCount"
@@ -119,6 +123,7 @@ Item {
                     color: AppTheme.onBackgroundSoft
                     font: AppTheme.bodyMedium
                     elide: Text.ElideRight
+                    Accessible.ignored: true
                 }
             }
 
@@ -171,6 +176,8 @@ Item {
                 text: "Browse Genres"
                 color: AppTheme.onSurface
                 font: AppTheme.pageHeaderFont
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             KLabel {
                 objectName: "genresSubheading"

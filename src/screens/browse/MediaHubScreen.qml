@@ -178,6 +178,8 @@ Item {
                     name: rankedItem.name
                     bannerUrl: rankedItem.bannerUrl
                     recentlyAdded: rankedItem.recentlyAdded
+                    // The numeral drawn behind the card.
+                    Accessible.description: "Rank " + rankedItem.rank
                     onClicked: ranked.row.open(rankedItem.index)
                 }
             }
@@ -231,6 +233,8 @@ Item {
         text: controller.message
         color: AppTheme.onSurface
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Flickable {

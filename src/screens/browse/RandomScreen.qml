@@ -40,6 +40,8 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         color: AppTheme.onSurface
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // One title of the draw: poster on top, name, kind and facts below.
@@ -58,6 +60,8 @@ Item {
         padding: 0
         Accessible.role: Accessible.Button
         Accessible.name: name
+        // The lines under the name: the kind, then the year and genres.
+        Accessible.description: kind + "\n" + facts
         onClicked: controller.open(index)
 
         scale: hovered ? 1.03 : 1.0
@@ -171,6 +175,8 @@ Item {
                         text: "Random"
                         color: AppTheme.onSurface
                         font: AppTheme.pageHeaderFont
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                     KLabel {
                         objectName: "randomSubtitle"
@@ -179,6 +185,8 @@ Item {
                         color: AppTheme.mutedText
                         font: AppTheme.bodyMedium
                         wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
 

@@ -121,6 +121,8 @@ Page {
                 text: controller.message
                 color: AppTheme.mutedText
                 font: AppTheme.bodyLarge
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             KSpinner {
@@ -155,6 +157,7 @@ Page {
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
                     Accessible.name: name
+                    Accessible.description: facts
                     onClicked: controller.openResult(index)
 
                     // Fades in while rising 12 units into place, later tiles
@@ -212,6 +215,7 @@ Page {
                                 font: AppTheme.titleMedium
                                 maximumLineCount: 1
                                 elide: Text.ElideRight
+                                Accessible.ignored: true
                             }
                             KLabel {
                                 objectName: "resultFacts"
@@ -221,6 +225,7 @@ Page {
                                 font: AppTheme.bodySmall
                                 maximumLineCount: 1
                                 elide: Text.ElideRight
+                                Accessible.ignored: true
                             }
                         }
                         VectorIcon {

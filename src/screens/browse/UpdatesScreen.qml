@@ -31,6 +31,8 @@ Item {
         text: controller.message
         color: AppTheme.onSurface
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     ListView {
@@ -64,6 +66,9 @@ Item {
             padding: 12
             Accessible.role: Accessible.Button
             Accessible.name: name
+            // The lines under the name: year and genres, the starred rating
+            // and the kind.
+            Accessible.description: facts + "\n\u2605 " + ratingText + "\n" + kind
             onClicked: controller.open(index)
 
             background: Rectangle {

@@ -3,6 +3,7 @@
 #include "services/recently_added.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace kivelo {
 
@@ -88,6 +89,15 @@ QVariant FavoriteRowsModel::data(const QModelIndex &index, int role) const
         return !found.description.isEmpty();
     case RecentlyAddedRole:
         return RecentlyAddedBadge::isRecentlyAdded(0, f.movieKey, m_clock());
+    case DetailsRole: {
+        QStringList lines{data(index, YearGenresRole).toString(),
+                          data(index, DurationLineRole).toString()};
+        if (found.rating > 0)
+            lines << QStringLiteral("\u2605 ") + data(index, RatingTextRole).toString();
+        if (!found.description.isEmpty())
+            lines << found.description;
+        return lines.join(QLatin1Char('\n'));
+    }
     default:
         return {};
     }
@@ -106,6 +116,7 @@ QHash<int, QByteArray> FavoriteRowsModel::roleNames() const
         {DescriptionRole, "description"},
         {HasDescriptionRole, "hasDescription"},
         {RecentlyAddedRole, "recentlyAdded"},
+        {DetailsRole, "details"},
     };
 }
 

@@ -40,6 +40,10 @@ public:
         HasDescriptionRole,
         /// Whether the favourite's key alone dates it within the recent window.
         RecentlyAddedRole,
+        /// What the row shows under its title, one line each, for assistive
+        /// technology: the year and genres, the duration line, then "★ " and
+        /// the rating and the description when the row shows them.
+        DetailsRole,
     };
     Q_ENUM(Role)
 

@@ -109,6 +109,8 @@ TitledCard {
             text: "No episodes available"
             color: AppTheme.onArtworkSoft
             font: AppTheme.bodyLarge
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Column {
             objectName: "episodeList"

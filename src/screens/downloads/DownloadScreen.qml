@@ -135,6 +135,8 @@ Page {
                 text: "No downloads yet."
                 color: AppTheme.mutedText
                 font: AppTheme.bodyLarge
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             ListView {

@@ -81,6 +81,8 @@ Page {
         text: player.missingStreamUrl ? "Missing stream URL." : "Video playback is unavailable."
         color: AppTheme.playerSoftText
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // The subtitle line, drawn by the app from the engine's text.
@@ -152,6 +154,8 @@ Page {
         text: "Unable to play this video."
         color: AppTheme.playerForeground
         font: AppTheme.bodyLarge
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         background: Rectangle {
             color: AppTheme.playerControlBackground
             radius: 10

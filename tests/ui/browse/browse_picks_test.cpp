@@ -246,10 +246,15 @@ TEST_F(BrowseRowsModelTest, FavoriteRowsShowTheStoredValues)
         bool hasRating;
         bool hasDescription;
         bool ribbon;
+        // What assistive technology reads under the title: the lines shown.
+        const char *details;
     } rows[] = {
-        {"Rated", "img:/stored-rated.png", "2h 10m \u2022 Movie", "7.0", true, true, false},
-        {"Fresh", nullptr, " \u2022 Series", "", false, false, true},
-        {"Undated", "img:/stored-undated.png", "45m \u2022 Anime", "", false, false, false},
+        {"Rated", "img:/stored-rated.png", "2h 10m \u2022 Movie", "7.0", true, true, false,
+         "2019 - Drama/Crime\n2h 10m \u2022 Movie\n\u2605 7.0\nFound in the catalogue."},
+        {"Fresh", nullptr, " \u2022 Series", "", false, false, true,
+         "2019 - Drama/Crime\n \u2022 Series"},
+        {"Undated", "img:/stored-undated.png", "45m \u2022 Anime", "", false, false, false,
+         "2019 - Drama/Crime\n45m \u2022 Anime"},
     };
     for (int r = 0; r < 3; ++r) {
         const QModelIndex at = model.index(r);
@@ -269,6 +274,8 @@ TEST_F(BrowseRowsModelTest, FavoriteRowsShowTheStoredValues)
         EXPECT_EQ(at.data(FavoriteRowsModel::HasRatingRole).toBool(), rows[r].hasRating);
         EXPECT_EQ(at.data(FavoriteRowsModel::HasDescriptionRole).toBool(), rows[r].hasDescription);
         EXPECT_EQ(at.data(FavoriteRowsModel::RecentlyAddedRole).toBool(), rows[r].ribbon) << r;
+        EXPECT_EQ(at.data(FavoriteRowsModel::DetailsRole).toString(),
+                  QString::fromUtf8(rows[r].details));
     }
     EXPECT_EQ(model.titleAt(0), rated);
     EXPECT_EQ(model.titleAt(3), Movie());

@@ -65,11 +65,13 @@ QRect placeWindow(const WindowPlacement &saved, const QList<ScreenArea> &screens
     return centred;
 }
 
-WindowPlacementStore::WindowPlacementStore(QString file) : m_file(std::move(file)) {}
+// The file is found once: every save would otherwise open the preferences to
+// learn their folder.
+WindowPlacementStore::WindowPlacementStore(QString file) : m_file(settingsFile(file)) {}
 
 std::optional<WindowPlacement> WindowPlacementStore::load() const
 {
-    const QSettings settings(settingsFile(m_file), QSettings::IniFormat);
+    const QSettings settings(m_file, QSettings::IniFormat);
     const QRect geometry = settings.value(QStringLiteral("window/geometry")).toRect();
     if (!geometry.isValid() || geometry.width() > 100'000 || geometry.height() > 100'000)
         return std::nullopt;
@@ -82,7 +84,7 @@ std::optional<WindowPlacement> WindowPlacementStore::load() const
 
 void WindowPlacementStore::save(const WindowPlacement &placement)
 {
-    QSettings settings(settingsFile(m_file), QSettings::IniFormat);
+    QSettings settings(m_file, QSettings::IniFormat);
     settings.setValue(QStringLiteral("window/geometry"), placement.geometry);
     settings.setValue(QStringLiteral("window/maximized"), placement.maximized);
     settings.setValue(QStringLiteral("window/screen"), placement.screen);

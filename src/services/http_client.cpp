@@ -286,6 +286,11 @@ std::chrono::milliseconds httpCatalogueDeadline()
     return std::chrono::milliseconds(catalogueDeadlineMs.load());
 }
 
+void closePooledHttpConnections()
+{
+    threadManager().clearConnectionCache();
+}
+
 QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes,
                                   std::chrono::milliseconds deadline)
 {

@@ -48,6 +48,10 @@ std::chrono::milliseconds httpRequestDeadline();
 std::chrono::milliseconds setHttpCatalogueDeadline(std::chrono::milliseconds deadline);
 std::chrono::milliseconds httpCatalogueDeadline();
 
+/// Closes the connections this thread's requests keep open for reuse, so the
+/// next request connects afresh (to a server that was restarted, for one).
+void closePooledHttpConnections();
+
 /// GET without request headers of the program's own. Redirects are followed
 /// unless they lead to a less safe scheme (https to http).
 ///

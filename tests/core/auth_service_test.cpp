@@ -43,11 +43,13 @@ protected:
         service = std::make_unique<AuthService>(Endpoints::forDevserver(server.origin()));
     }
 
-    // Stops the server and starts over with a fresh service, so the next
-    // request meets a refused connection rather than a pooled one that the
-    // server closed.
+    // Stops the server, with the client's kept-alive connection closed first,
+    // so the next request meets a refused connection rather than a pooled one
+    // that the server closed (which Qt answers by sending the request again,
+    // and whose leftovers from a POST Qt never frees).
     void dropServer()
     {
+        closePooledHttpConnections();
         server.stop();
         service = std::make_unique<AuthService>(Endpoints::forDevserver(server.origin()));
     }

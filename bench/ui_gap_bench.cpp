@@ -116,6 +116,7 @@ void run(benchmark::State &state, Case which)
     Fixture &f = fixture();
     GapMeter meter;
     qint64 longest = 0;
+    qint64 longestRelease = 0;
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,11 +143,16 @@ void run(benchmark::State &state, Case which)
         state.ResumeTiming();
 
         meter.start();
-        if (refresh)
-            QCoro::waitFor(repository.syncMovies());
-        else
-            QCoro::waitFor(repository.getMovies());
+        QList<Movie> shown = refresh ? QCoro::waitFor(repository.syncMovies())
+                                     : QCoro::waitFor(repository.getMovies());
         longest = std::max(longest, meter.stop());
+        // The screens keep the list they are given; releasing one of 100,000
+        // titles is timed on its own (a screen that drops its list does it
+        // on this thread).
+        QElapsedTimer release;
+        release.start();
+        shown = {};
+        longestRelease = std::max(longestRelease, release.elapsed());
 
         state.PauseTiming();
         // A cold read leaves its refresh running; the database must outlive
@@ -157,6 +163,7 @@ void run(benchmark::State &state, Case which)
     }
     f.server->setCatalogueDocument(f.original);
     state.counters["longest_ui_gap_ms"] = double(longest);
+    state.counters["list_release_ms"] = double(longestRelease);
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 

@@ -1,4 +1,5 @@
 #include "services/api_service.h"
+#include "services/catalogue_download.h"
 
 #include "common/errors.h"
 #include "models/json_fields.h"
@@ -85,18 +86,7 @@ QCoro::Task<QList<Movie>> loadMovies(QUrl url, KeepTitle keep)
 {
     // The document grows with the catalogue: a size limit and a deadline of
     // its own, far above those of the other services' answers.
-    HttpResponse response =
-        co_await httpGet(std::move(url), kCatalogueMaxAnswerBytes, httpCatalogueDeadline());
-    if (response.status != 200)
-        throw Error(QStringLiteral("Failed to load movies (%1)").arg(response.status));
-    // A large catalogue takes the better part of a second to read: off the
-    // user-interface thread, which keeps drawing meanwhile. The body is
-    // released there as well.
-    QFuture<QList<Movie>> parsing =
-        runInBackground([body = std::move(response.body), type = response.contentType,
-                         keep = std::move(keep)] { return readCatalogueBody(body, type, keep); });
-    QList<Movie> movies = co_await parsing;
-    co_return movies;
+    return fetchCatalogue(std::move(url), std::move(keep), httpCatalogueDeadline());
 }
 
 /// GET a JSON document and map it; nothing to ask, or a status other than

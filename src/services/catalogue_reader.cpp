@@ -6,6 +6,7 @@
 #include "common/errors.h"
 
 #include <array>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -397,18 +398,116 @@ private:
     std::unique_ptr<Capture> m_capture;
 };
 
-} // namespace
+/// The parser's view of text arriving in pieces: an input iterator whose
+/// comparison with the end waits for the next piece when the current one is
+/// used up. The parser reads a character at a time, so the position is kept
+/// in the iterator itself, not behind a pointer the compiler must reload.
+class PieceIterator
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
 
-QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep)
+    PieceIterator() = default;
+    explicit PieceIterator(CataloguePieces *pieces) : m_pieces(pieces) {}
+
+    char operator*() const { return *m_pos; }
+    PieceIterator &operator++()
+    {
+        ++m_pos;
+        return *this;
+    }
+    // Only ever compared with the end.
+    bool operator!=(const PieceIterator &) const { return m_pos != m_end || refill(); }
+    bool operator==(const PieceIterator &other) const { return !(*this != other); }
+
+private:
+    bool refill() const
+    {
+        while (m_pieces && m_pieces->next(m_piece)) {
+            if (!m_piece.isEmpty()) {
+                m_pos = m_piece.constData();
+                m_end = m_pos + m_piece.size();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    CataloguePieces *m_pieces = nullptr;
+    mutable QByteArray m_piece;
+    mutable const char *m_pos = nullptr;
+    mutable const char *m_end = nullptr;
+};
+
+template <typename Iterator>
+QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep)
 {
     CatalogueSax sax(keep);
     try {
-        json::sax_parse(utf8.data(), utf8.data() + utf8.size(), &sax);
+        json::sax_parse(std::move(first), std::move(last), &sax);
     } catch (const json::exception &e) {
         // Raised by the tree builder of a member value (e.g. an excessive size).
         throw FormatError(QStringLiteral("Invalid JSON: ") + QString::fromUtf8(e.what()));
     }
     return sax.finish();
+}
+
+} // namespace
+
+void CataloguePieces::push(QByteArray piece)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        m_queue.push_back(std::move(piece));
+    }
+    m_changed.notify_one();
+}
+
+void CataloguePieces::close()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
+    m_changed.notify_one();
+}
+
+void CataloguePieces::abort()
+{
+    std::deque<QByteArray> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_closed = true;
+        dropped.swap(m_queue);
+    }
+    m_changed.notify_one();
+}
+
+bool CataloguePieces::next(QByteArray &piece)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_queue.empty() || m_closed; });
+    if (m_queue.empty())
+        return false;
+    piece = std::move(m_queue.front());
+    m_queue.pop_front();
+    return true;
+}
+
+QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep)
+{
+    return readRange(utf8.data(), utf8.data() + utf8.size(), keep);
+}
+
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep)
+{
+    return readRange(PieceIterator(&pieces), PieceIterator(), keep);
 }
 
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,

@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string_view>
 
 namespace kivelo {
@@ -25,6 +28,32 @@ namespace kivelo {
 /// all of them. The document is checked whole all the same.
 using KeepTitle = std::function<bool(const Movie &)>;
 QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep = {});
+
+/// The UTF-8 text of a catalogue document in pieces, handed from the thread
+/// that receives them to the one that reads them, so the document is read
+/// while it arrives.
+class CataloguePieces
+{
+public:
+    void push(QByteArray piece);
+    /// No more pieces: the reader reaches the end of the text.
+    void close();
+    /// The transfer failed: the reader stops at once, at a cut-off document,
+    /// and what is still queued is dropped.
+    void abort();
+    /// The next piece, waiting for it; false at the end.
+    bool next(QByteArray &piece);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<QByteArray> m_queue;
+    bool m_closed = false;
+};
+
+/// readCatalogue over text that arrives in pieces: reads as they come and
+/// returns once the text has ended (or throws at the first fault).
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep = {});
 
 /// A catalogue response body, its text read by the body text rule.
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,

@@ -124,6 +124,9 @@ QString durationText(std::chrono::milliseconds duration)
 struct Transfer
 {
     QByteArray body;
+    qint64 received = 0; // collected or handed over
+    BodyReceiver receiver; // when set, the body is handed over, not collected
+    bool begun = false;
     qint64 limit = 0;
     std::chrono::milliseconds stallTimeout{0};
     std::chrono::milliseconds deadline{0};
@@ -131,6 +134,26 @@ struct Transfer
     bool pastDeadline = false;
     bool tooLarge = false;
 };
+
+/// Moves what has arrived of the body to its collector or its receiver.
+void take(QNetworkReply *reply, Transfer &transfer)
+{
+    QByteArray piece = reply->readAll();
+    transfer.received += piece.size();
+    if (!transfer.receiver.piece) {
+        transfer.body.append(piece);
+        return;
+    }
+    if (!transfer.begun) {
+        transfer.begun = true;
+        if (transfer.receiver.begin)
+            transfer.receiver.begin(
+                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                reply->rawHeader("Content-Type"));
+    }
+    if (!piece.isEmpty())
+        transfer.receiver.piece(std::move(piece));
+}
 
 /// Reads the body as it arrives, so that the limit is enforced on what has
 /// actually come (a compressed body is counted unpacked), and gives the
@@ -169,28 +192,29 @@ void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer)
         if (announced.toLongLong() > transfer->limit) {
             transfer->tooLarge = true;
             reply->abort();
-        } else if (announced.toLongLong() > transfer->body.capacity()) {
+        } else if (!transfer->receiver.piece && announced.toLongLong() > transfer->body.capacity()) {
             transfer->body.reserve(announced.toLongLong());
         }
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer] {
         if (transfer->tooLarge)
             return;
-        if (reply->bytesAvailable() > transfer->limit - transfer->body.size()) {
+        if (reply->bytesAvailable() > transfer->limit - transfer->received) {
             transfer->tooLarge = true;
             reply->abort();
             return;
         }
-        transfer->body.append(reply->readAll());
+        take(reply, *transfer);
     });
     stall->start();
     deadline->start();
 }
 
 QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes,
-                                 std::chrono::milliseconds deadline)
+                                 std::chrono::milliseconds deadline, BodyReceiver receiver = {})
 {
     auto transfer = std::make_shared<Transfer>();
+    transfer->receiver = std::move(receiver);
     transfer->limit = maxAnswerBytes;
     transfer->stallTimeout = std::chrono::milliseconds(stallTimeoutMs.load());
     transfer->deadline = deadline;
@@ -200,10 +224,10 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes
     // Whatever arrived with the last signal (nothing is left to read from an
     // aborted reply).
     if (!transfer->tooLarge && reply->isOpen()) {
-        if (reply->bytesAvailable() > transfer->limit - transfer->body.size())
+        if (reply->bytesAvailable() > transfer->limit - transfer->received)
             transfer->tooLarge = true;
-        else
-            transfer->body.append(reply->readAll());
+        else if (reply->bytesAvailable() > 0 || !transfer->begun)
+            take(reply.get(), *transfer);
     }
     if (transfer->tooLarge) {
         qCDebug(lcNet) << "answer over the limit:" << url.toString(QUrl::RemoveQuery);
@@ -217,7 +241,7 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes
     }
     if (transfer->pastDeadline) {
         qCDebug(lcNet) << "request past its deadline:" << url.toString(QUrl::RemoveQuery)
-                       << transfer->body.size() << "bytes so far";
+                       << transfer->received << "bytes so far";
         throw NetworkError(QStringLiteral("No whole answer from the server within %1")
                                .arg(durationText(transfer->deadline)));
     }
@@ -244,13 +268,13 @@ QCoro::Task<HttpResponse> finish(ReplyPtr reply, QUrl url, qint64 maxAnswerBytes
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     const int code = response.status;
     const bool mayHaveBody = code >= 200 && code != 204 && code != 304;
-    if (mayHaveBody && announced.isValid() && announced.toLongLong() != response.body.size()) {
-        qCDebug(lcNet) << "short body:" << url.toString(QUrl::RemoveQuery) << response.body.size()
+    if (mayHaveBody && announced.isValid() && announced.toLongLong() != transfer->received) {
+        qCDebug(lcNet) << "short body:" << url.toString(QUrl::RemoveQuery) << transfer->received
                        << "of" << announced.toLongLong() << "bytes";
         throw NetworkError(QStringLiteral("Connection closed before the whole answer arrived"));
     }
     qCDebug(lcNet) << "answer" << response.status << url.toString(QUrl::RemoveQuery)
-                   << response.body.size() << "bytes";
+                   << transfer->received << "bytes";
     co_return response;
 }
 
@@ -301,6 +325,19 @@ QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes,
     ReplyPtr reply(threadManager().get(request));
     HttpResponse response =
         co_await finish(std::move(reply), std::move(url), maxAnswerBytes, deadline);
+    co_return response;
+}
+
+QCoro::Task<HttpResponse> httpGetInto(QUrl url, BodyReceiver receiver, qint64 maxAnswerBytes,
+                                      std::chrono::milliseconds deadline)
+{
+    checkScheme(url);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    ReplyPtr reply(threadManager().get(request));
+    HttpResponse response = co_await finish(std::move(reply), std::move(url), maxAnswerBytes,
+                                            deadline, std::move(receiver));
     co_return response;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <qcoro/qcorotask.h>
 
 namespace kivelo {
@@ -69,6 +70,22 @@ void closePooledHttpConnections();
 /// reused by the next request to the same host.
 QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes = kDefaultMaxAnswerBytes,
                                   std::chrono::milliseconds deadline = httpRequestDeadline());
+
+/// Takes an answer's body piece by piece as it arrives, instead of having it
+/// collected: `begin` once, with the status and the Content-Type header,
+/// before the first piece; then `piece` for each piece in order. Both run on
+/// the thread that made the request.
+struct BodyReceiver
+{
+    std::function<void(int status, const QByteArray &contentType)> begin;
+    std::function<void(QByteArray piece)> piece;
+};
+
+/// httpGet with the body handed to `receiver` as it arrives: the answer it
+/// returns has an empty body. The limits, the checks and the errors are
+/// httpGet's; when it throws, the pieces handed over so far are not an answer.
+QCoro::Task<HttpResponse> httpGetInto(QUrl url, BodyReceiver receiver, qint64 maxAnswerBytes,
+                                      std::chrono::milliseconds deadline);
 
 /// POST of a JSON body with exactly one header of the program's own,
 /// "Content-Type: application/json". Redirects are not followed (the body and

@@ -5,11 +5,14 @@
 #include "services/api_service.h"
 #include "services/request_url.h"
 #include "support/http_time_limits.h"
+#include "support/local_http_server.h"
 #include "support/qt_printers.h"
 #include "support/trickle_server.h"
 #include "support/wait_task.h"
 
 #include <QTcpServer>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -178,6 +181,52 @@ TEST_F(ApiServiceTest, FetchMoviesSendsOneRequestToTheCatalogue)
     EXPECT_EQ(seen[0].method, "GET");
     EXPECT_EQ(seen[0].target, kCataloguePath);
     EXPECT_FALSE(seen[0].headers.count("Content-Type"));
+}
+
+// The document is read while it arrives: the first title is seen before the
+// server sends the rest, which it holds back until then (or for at most ten
+// seconds, after which the test fails instead of hanging).
+TEST_F(ApiServiceTest, FetchMoviesReadsTheDocumentWhileItArrives)
+{
+    std::mutex mutex;
+    std::condition_variable seen;
+    bool firstSeen = false;
+    bool seenBeforeTheRest = false;
+    test::LocalHttpServer host;
+    host.server().Get(kCataloguePath, [&](const httplib::Request &, httplib::Response &res) {
+        // With a charset, a type the server does not compress: compression
+        // would hold the first piece back until the end.
+        res.set_chunked_content_provider(
+            "application/json; charset=utf-8", [&](size_t offset, httplib::DataSink &sink) {
+                if (offset == 0) {
+                    const std::string head = R"({"data": [{"moviename": "A"}, )";
+                    sink.write(head.data(), head.size());
+                    return true;
+                }
+                {
+                    std::unique_lock lock(mutex);
+                    seenBeforeTheRest =
+                        seen.wait_for(lock, std::chrono::seconds(10), [&] { return firstSeen; });
+                }
+                const std::string rest = R"({"moviename": "B"}]})";
+                sink.write(rest.data(), rest.size());
+                sink.done();
+                return true;
+            });
+    });
+    host.start();
+
+    const ApiService remote(Endpoints::forDevserver(host.origin()));
+    const QList<Movie> kept = waitTask(remote.fetchMovies([&](const Movie &movie) {
+        if (movie.name == u"A") {
+            std::lock_guard lock(mutex);
+            firstSeen = true;
+            seen.notify_all();
+        }
+        return true;
+    }));
+    EXPECT_EQ(names(kept), QStringList({"A", "B"}));
+    EXPECT_TRUE(seenBeforeTheRest);
 }
 
 TEST_F(ApiServiceTest, FetchMoviesNetworkFailures)

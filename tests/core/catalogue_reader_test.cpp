@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
+#include <thread>
 
 using namespace kivelo;
 
@@ -32,56 +33,58 @@ template <typename Read> Outcome outcomeOf(Read read)
     }
 }
 
+// Documents of every shape, valid and not.
+const char *const kDocuments[] = {
+    // Shapes.
+    R"({"data": []})",
+    R"({})",
+    R"({"data": null})",
+    R"({"other": {"data": [1]}, "list": [[{"moviename": "x"}]]})",
+    R"([])",
+    R"([{"data": [{"moviename": "A"}]}])",
+    R"(null)",
+    R"(12)",
+    R"("text")",
+    R"({"data": {}})",
+    R"({"data": {"0": {"moviename": "A"}}})",
+    R"({"data": "[]"})",
+    R"({"data": 0})",
+    R"({"data": true})",
+    R"({"data": [{"moviename": "A"}, 3]})",
+    R"({"data": [null, {"moviename": "A"}]})",
+    R"({"data": [{"moviename": "A"}, [{"moviename": "B"}]]})",
+    R"({"data": [{}, {}, "x", []]})",
+    // A member given twice counts with its last value.
+    R"({"data": [{"moviename": "A"}], "data": [{"moviename": "B"}]})",
+    R"({"data": [3], "data": [{"moviename": "B"}]})",
+    R"({"data": [{"moviename": "A"}], "data": null})",
+    R"({"data": [{"moviename": "A"}], "data": 5})",
+    R"({"data": [{"moviename": "A", "moviename": "B", "isTV": true, "isTV": "true"}]})",
+    R"({"data": [{"movierating": 7, "movierating": [1], "movieviews": 3, "movieviews": {}}]})",
+    // Every field, with values of every kind.
+    R"({"data": [{"isTV": true, "moviebanner": "/b.jpg", "moviedesc": "Caf\u00e9 \"q\"",
+        "movieduration": 45, "movieimdb": null, "movieinfo": "A / B", "moviekey": "k1700000000",
+        "movielink": "l", "moviename": 2021.0, "movieposter": false, "movierating": 8,
+        "tmdb": 438631, "movietrailer": [1, "a", {"b": null}], "movieviews": 12.9,
+        "movieyear": 2021, "movietype": {"z": 1, "a": [2.5]}, "newseason": true,
+        "unknown": {"deep": [[[1]]]}}]})",
+    R"({"data": [{"moviekey": 1700000000123, "movieviews": 18446744073709551615,
+        "movierating": 18446744073709551615, "moviename": 1e21, "movieyear": -0.0}]})",
+    R"({"data": [{"movieviews": -9.9e18, "movierating": "7.5", "isTV": 1, "tmdb": []}]})",
+    R"({"data": [{"movieviews": 9223372036854775807, "moviedesc": {}, "moviename": []}]})",
+    // Not JSON.
+    "",
+    R"({"data": [)",
+    R"({"data": [{"moviename": "A"}]} x)",
+    R"({"data": [{"moviename": "A\x"}]})",
+    R"({"data": [{"moviename": 'A'}]})",
+};
+
 } // namespace
 
 TEST(CatalogueReader, SameAsReadingTheParsedTree)
 {
-    const char *const documents[] = {
-        // Shapes.
-        R"({"data": []})",
-        R"({})",
-        R"({"data": null})",
-        R"({"other": {"data": [1]}, "list": [[{"moviename": "x"}]]})",
-        R"([])",
-        R"([{"data": [{"moviename": "A"}]}])",
-        R"(null)",
-        R"(12)",
-        R"("text")",
-        R"({"data": {}})",
-        R"({"data": {"0": {"moviename": "A"}}})",
-        R"({"data": "[]"})",
-        R"({"data": 0})",
-        R"({"data": true})",
-        R"({"data": [{"moviename": "A"}, 3]})",
-        R"({"data": [null, {"moviename": "A"}]})",
-        R"({"data": [{"moviename": "A"}, [{"moviename": "B"}]]})",
-        R"({"data": [{}, {}, "x", []]})",
-        // A member given twice counts with its last value.
-        R"({"data": [{"moviename": "A"}], "data": [{"moviename": "B"}]})",
-        R"({"data": [3], "data": [{"moviename": "B"}]})",
-        R"({"data": [{"moviename": "A"}], "data": null})",
-        R"({"data": [{"moviename": "A"}], "data": 5})",
-        R"({"data": [{"moviename": "A", "moviename": "B", "isTV": true, "isTV": "true"}]})",
-        R"({"data": [{"movierating": 7, "movierating": [1], "movieviews": 3, "movieviews": {}}]})",
-        // Every field, with values of every kind.
-        R"({"data": [{"isTV": true, "moviebanner": "/b.jpg", "moviedesc": "Caf\u00e9 \"q\"",
-            "movieduration": 45, "movieimdb": null, "movieinfo": "A / B", "moviekey": "k1700000000",
-            "movielink": "l", "moviename": 2021.0, "movieposter": false, "movierating": 8,
-            "tmdb": 438631, "movietrailer": [1, "a", {"b": null}], "movieviews": 12.9,
-            "movieyear": 2021, "movietype": {"z": 1, "a": [2.5]}, "newseason": true,
-            "unknown": {"deep": [[[1]]]}}]})",
-        R"({"data": [{"moviekey": 1700000000123, "movieviews": 18446744073709551615,
-            "movierating": 18446744073709551615, "moviename": 1e21, "movieyear": -0.0}]})",
-        R"({"data": [{"movieviews": -9.9e18, "movierating": "7.5", "isTV": 1, "tmdb": []}]})",
-        R"({"data": [{"movieviews": 9223372036854775807, "moviedesc": {}, "moviename": []}]})",
-        // Not JSON.
-        "",
-        R"({"data": [)",
-        R"({"data": [{"moviename": "A"}]} x)",
-        R"({"data": [{"moviename": "A\x"}]})",
-        R"({"data": [{"moviename": 'A'}]})",
-    };
-    for (const char *document : documents) {
+    for (const char *document : kDocuments) {
         SCOPED_TRACE(document);
         const std::string_view text(document);
         const Outcome expected =
@@ -90,6 +93,56 @@ TEST(CatalogueReader, SameAsReadingTheParsedTree)
         EXPECT_EQ(actual.movies, expected.movies);
         EXPECT_EQ(actual.error, expected.error);
     }
+}
+
+// Text read while it arrives gives what the whole text gives, error messages
+// (with their positions) included, wherever the pieces are cut: within a
+// name, a number, an escape or a multi-byte letter.
+TEST(CatalogueReader, PiecesReadTheSameAsTheWholeText)
+{
+    for (const char *document : kDocuments) {
+        SCOPED_TRACE(document);
+        const QByteArray text(document);
+        const Outcome expected = outcomeOf([&] { return readCatalogue(text.toStdString()); });
+        for (const qsizetype size : {1, 3, 64}) {
+            SCOPED_TRACE(size);
+            CataloguePieces pieces;
+            // Sent from another thread, so the reader also waits for pieces.
+            std::thread sender([&] {
+                for (qsizetype at = 0; at < text.size(); at += size)
+                    pieces.push(text.mid(at, size));
+                pieces.close();
+            });
+            const Outcome actual = outcomeOf([&] { return readCatalogue(pieces); });
+            sender.join();
+            EXPECT_EQ(actual.movies, expected.movies);
+            EXPECT_EQ(actual.error, expected.error);
+        }
+    }
+    const QByteArray accented = R"({"data": [{"moviename": "Café Caf)"
+                                "\xC3\xA9"
+                                R"("}]})";
+    for (qsizetype cut = 1; cut < accented.size(); ++cut) {
+        CataloguePieces pieces;
+        pieces.push(accented.left(cut));
+        pieces.push(accented.mid(cut));
+        pieces.close();
+        EXPECT_EQ(readCatalogue(pieces).first().name, QStringLiteral("Café Café")) << cut;
+    }
+}
+
+// A transfer that fails part-way ends the reading at once, as a cut-off
+// document, instead of leaving the reader waiting for pieces that never come.
+TEST(CatalogueReader, AnAbortedTransferEndsTheReading)
+{
+    CataloguePieces pieces;
+    pieces.push(R"({"data": [{"moviename": "A"}, {"moviena)");
+    std::thread failing([&] { pieces.abort(); });
+    EXPECT_THROW(readCatalogue(pieces), FormatError);
+    failing.join();
+    // Pieces that come after the failure are dropped.
+    pieces.push(R"(me": "B"}]})");
+    EXPECT_THROW(readCatalogue(pieces), FormatError);
 }
 
 TEST(CatalogueReader, NestingIsBounded)

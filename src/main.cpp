@@ -2,6 +2,7 @@
 // window is shown ends the program with a console line saying why.
 #include "build_config.h"
 #include "platform/gui/window_placement.h"
+#include "platform/memory_release.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "platform/sqlite_check.h"
@@ -78,6 +79,7 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine,
 int main(int argc, char *argv[])
 {
     kivelo::traceStartup("main");
+    kivelo::limitMemoryPools();
 
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

@@ -222,6 +222,9 @@ TEST_F(CatalogueSync, BackgroundRefreshTicksAfterOnePeriodAndIsArmedOnce)
     EXPECT_TRUE(spinUntil([&] { return !test::waitTask(db->fetchMovies()).isEmpty(); }));
     EXPECT_GE(notifications->initialized, 1);
     BackgroundTasks::disarm();
+    // A later tick may have started another refresh: it ends before the
+    // database does (asking for a sync joins the one under way).
+    test::waitTask(repository().syncMovies());
 }
 
 TEST_F(CatalogueSync, OverlappingSyncsShareOneFetchAndAnnounceOnce)

@@ -171,4 +171,23 @@ QStringList Movie::genreList(const QString &info)
     return genres;
 }
 
+void RepeatedTexts::share(Movie &movie)
+{
+    share(movie.duration);
+    share(movie.info);
+    share(movie.year);
+    share(movie.movieType);
+    share(movie.seasonKey);
+}
+
+void RepeatedTexts::share(QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (const auto found = m_seen.constFind(text); found != m_seen.cend())
+        text = *found;
+    else
+        m_seen.insert(text);
+}
+
 } // namespace kivelo

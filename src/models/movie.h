@@ -3,6 +3,7 @@
 #include "models/db_row.h"
 
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -80,6 +81,20 @@ public:
     QStringList genres() const { return genreList(info); }
 
     bool operator==(const Movie &) const = default;
+};
+
+/// One shared copy of the texts that repeat from title to title in a large
+/// catalogue (years, durations, genre lists, languages, season keys): with
+/// 100,000 titles, holding each of them once per title costs some 25 MB.
+/// Used while a whole catalogue is read; the copies stay shared afterwards.
+class RepeatedTexts
+{
+public:
+    void share(Movie &movie);
+
+private:
+    void share(QString &text);
+    QSet<QString> m_seen;
 };
 
 } // namespace kivelo

@@ -202,8 +202,10 @@ public:
         if (m_depth == 2 && m_inElement) {
             m_inElement = false;
             m_movie.createdAt = Movie::keyTimestampMillis(m_movie.keyId);
-            if (!m_dataError && (!m_keep || m_keep(m_movie)))
+            if (!m_dataError && (!m_keep || m_keep(m_movie))) {
+                m_repeated.share(m_movie);
                 m_movies.append(std::move(m_movie));
+            }
             ++m_index;
         }
         return true;
@@ -392,6 +394,7 @@ private:
     std::optional<QString> m_dataError;
     qsizetype m_index = 0;
     QList<Movie> m_movies;
+    RepeatedTexts m_repeated;
     bool m_inElement = false;
     Movie m_movie;
     const FieldRule *m_field = nullptr;

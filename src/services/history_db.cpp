@@ -418,6 +418,7 @@ QList<Movie> HistoryDb::Backend::fetchMovies()
     // Sized up front: growing a list of 100,000 titles would copy each one again.
     QList<Movie> movies;
     movies.reserve(db.integerOf("SELECT COUNT(*) FROM movies"));
+    RepeatedTexts repeated;
     while (q.next()) {
         QVector<QVariant> values;
         values.reserve(count);
@@ -427,7 +428,9 @@ QList<Movie> HistoryDb::Backend::fetchMovies()
         if (firstOpen > 0 && createdAtColumn >= 0 && !q.isNull(createdAtColumn) &&
             q.integer(createdAtColumn) == firstOpen)
             values[createdAtColumn] = qint64(0);
-        movies.append(Movie::fromDb(DbRow(columns, std::move(values))));
+        Movie movie = Movie::fromDb(DbRow(columns, std::move(values)));
+        repeated.share(movie);
+        movies.append(std::move(movie));
     }
     moviesCache = movies;
     moviesCacheVersion = dataVersion;

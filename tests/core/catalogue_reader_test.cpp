@@ -145,6 +145,31 @@ TEST(CatalogueReader, AnAbortedTransferEndsTheReading)
     EXPECT_THROW(readCatalogue(pieces), FormatError);
 }
 
+// Texts that repeat from title to title are held once; the others (and every
+// value) are as the document has them.
+TEST(CatalogueReader, RepeatedTextsAreHeldOnce)
+{
+    const QList<Movie> movies = readCatalogue(
+        R"({"data": [{"moviename": "A", "movieyear": "2021", "movieinfo": "Drama/War",
+                      "movieduration": "1h 39m", "movietype": "English", "newseason": "2",
+                      "moviedesc": "Same words"},
+                     {"moviename": "B", "movieyear": "2021", "movieinfo": "Drama/War",
+                      "movieduration": "1h 39m", "movietype": "English", "newseason": "2",
+                      "moviedesc": "Same words"},
+                     {"moviename": "C", "movieyear": "1999", "movieinfo": "Drama/War"}]})");
+    ASSERT_EQ(movies.size(), 3);
+    const Movie &a = movies[0], &b = movies[1], &c = movies[2];
+    for (QString Movie::*text :
+         {&Movie::year, &Movie::info, &Movie::duration, &Movie::movieType, &Movie::seasonKey}) {
+        EXPECT_EQ(a.*text, b.*text);
+        EXPECT_EQ((a.*text).constData(), (b.*text).constData());
+    }
+    EXPECT_EQ(a.info.constData(), c.info.constData());
+    EXPECT_EQ(c.year, QStringLiteral("1999"));
+    // A description is the title's own, even when two read alike.
+    EXPECT_NE(a.description.constData(), b.description.constData());
+}
+
 TEST(CatalogueReader, NestingIsBounded)
 {
     const auto deepName = [](std::size_t depth) {

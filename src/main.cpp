@@ -2,7 +2,6 @@
 // window is shown ends the program with a console line saying why.
 #include "build_config.h"
 #include "platform/gui/window_placement.h"
-#include "platform/memory_release.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "platform/sqlite_check.h"
@@ -79,7 +78,6 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine,
 int main(int argc, char *argv[])
 {
     kivelo::traceStartup("main");
-    kivelo::limitMemoryPools();
 
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

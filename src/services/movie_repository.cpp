@@ -1,9 +1,7 @@
 #include "services/movie_repository.h"
 
-#include "common/errors.h"
-#include "platform/memory_release.h"
 #include "platform/startup_trace.h"
-#include "services/background_work.h"
+#include "common/errors.h"
 #include "services/history_db.h"
 #include "services/new_release_notifier.h"
 
@@ -180,9 +178,6 @@ QCoro::Task<QList<Movie>> MovieRepository::_syncOnce()
     }
     QList<Movie> local = co_await db().fetchMovies();
     traceStartup("catalogue-synced");
-    // The document, its reading and the store have freed some hundred
-    // megabytes that the process would otherwise keep.
-    runInBackground([] { releaseFreedMemory(); });
     co_return local;
 }
 

@@ -4,11 +4,13 @@
 #include "services/body_decoding.h"
 #include "services/http_client.h"
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <qcoro/qcorofuture.h>
 #include <thread>
 
@@ -85,7 +87,7 @@ private:
 
 using Promise = QPromise<QList<Movie>>;
 
-/// Runs on the network thread; ends it when done.
+/// Runs on the network thread.
 QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadline,
                        std::shared_ptr<Promise> promise)
 {
@@ -103,8 +105,40 @@ QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadl
         reading->stop();
         promise->setException(std::current_exception());
     }
+    // The next transfer is hours away: its connection is not kept open.
+    closePooledHttpConnections();
     promise->finish();
-    QThread::currentThread()->quit();
+}
+
+/// An object living on the network thread the catalogue transfers run on.
+/// The thread is made on first use and kept: ending it after each transfer
+/// would end its connections and network manager with it, and whoever deleted
+/// the thread object would wait for that. It ends as the application object
+/// goes.
+QObject *transferThreadContext()
+{
+    static std::mutex mutex;
+    static QThread *thread = nullptr;
+    static QObject *context = nullptr;
+    std::lock_guard lock(mutex);
+    if (!context) {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("catalogue transfer"));
+        context = new QObject;
+        context->moveToThread(thread);
+        // The thread's own network manager goes the same way (see http_client.cpp).
+        QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater,
+                         Qt::DirectConnection);
+        thread->start();
+        qAddPostRoutine([] {
+            thread->quit();
+            thread->wait();
+            delete thread;
+            thread = nullptr;
+            context = nullptr;
+        });
+    }
+    return context;
 }
 
 } // namespace
@@ -116,22 +150,12 @@ QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
     QFuture<QList<Movie>> result = promise->future();
     promise->start();
 
-    // The thread's own network manager goes with it when it finishes (see
-    // http_client.cpp); the thread object itself is deleted from here after.
-    auto *thread = new QThread;
-    thread->setObjectName(QStringLiteral("catalogue transfer"));
-    auto *context = new QObject;
-    context->moveToThread(thread);
-    QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater,
-                     Qt::DirectConnection);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    QObject::connect(
-        thread, &QThread::started, context,
+    QMetaObject::invokeMethod(
+        transferThreadContext(),
         [url = std::move(url), keep = std::move(keep), deadline, promise]() mutable {
             transfer(std::move(url), std::move(keep), deadline, std::move(promise));
         },
-        Qt::DirectConnection);
-    thread->start();
+        Qt::QueuedConnection);
 
     QList<Movie> movies = co_await result;
     co_return movies;

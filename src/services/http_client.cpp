@@ -318,14 +318,8 @@ void closePooledHttpConnections()
 QCoro::Task<HttpResponse> httpGet(QUrl url, qint64 maxAnswerBytes,
                                   std::chrono::milliseconds deadline)
 {
-    checkScheme(url);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    ReplyPtr reply(threadManager().get(request));
-    HttpResponse response =
-        co_await finish(std::move(reply), std::move(url), maxAnswerBytes, deadline);
-    co_return response;
+    // Without a receiver's piece handler the body is collected into the answer.
+    return httpGetInto(std::move(url), {}, maxAnswerBytes, deadline);
 }
 
 QCoro::Task<HttpResponse> httpGetInto(QUrl url, BodyReceiver receiver, qint64 maxAnswerBytes,

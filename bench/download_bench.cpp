@@ -1,8 +1,10 @@
 // Download figures against kivelo-devserver on loopback (a separate process,
 // so the CPU figures are the downloader's alone): throughput as a share of
 // `curl -o` fetching the same address in the same run, the process's memory
-// above its idle level while the file arrives, and CPU seconds per GiB; then
-// four downloads at once against four curls at once.
+// above its idle level while the file arrives, and CPU seconds per GiB (the
+// curls' beside it: on a busy machine the share of the processors a download
+// gets is much the same for both, so the one that spends less per byte goes
+// faster); then four downloads at once against four curls at once.
 //
 // KIVELO_BENCH_DOWNLOAD_MB sets the file's size (default 1024 MiB). The file
 // is sparse and the downloads land in a temporary folder on disk, as in use.
@@ -42,10 +44,12 @@ double rssMb()
     return fields.size() > 1 ? double(fields[1].toLongLong()) * 4096.0 / (1 << 20) : 0;
 }
 
-double cpuSeconds()
+/// CPU seconds so far of this process (RUSAGE_SELF) or of its children that
+/// have ended (RUSAGE_CHILDREN: the curls, once waited for).
+double cpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -98,9 +102,16 @@ Host &host()
     return h;
 }
 
-/// Wall seconds for `count` curls fetching the file at once.
-double curlSeconds(int count, const QString &folder)
+struct CurlRun
 {
+    double seconds = 0;
+    double cpu = 0;
+};
+
+/// Wall and CPU seconds for `count` curls fetching the file at once.
+CurlRun curlRun(int count, const QString &folder)
+{
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     std::vector<std::unique_ptr<QProcess>> curls;
@@ -116,10 +127,12 @@ double curlSeconds(int count, const QString &folder)
         if (curl->exitCode() != 0)
             qFatal("curl failed");
     }
-    const double seconds = clock.nsecsElapsed() / 1e9;
+    CurlRun run;
+    run.seconds = clock.nsecsElapsed() / 1e9;
+    run.cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     for (int i = 0; i < count; ++i)
         QFile::remove(folder + QStringLiteral("/curl-%1.mp4").arg(i));
-    return seconds;
+    return run;
 }
 
 struct Run
@@ -189,15 +202,18 @@ void BM_Download(benchmark::State &state)
     for (auto _ : state) {
         // curl before and after, its better time kept: the figure is not
         // flattered by whichever run met a cold cache.
-        const double curlBefore = curlSeconds(count, dir.path());
+        const CurlRun curlBefore = curlRun(count, dir.path());
         const Run run = serviceRun(count, dir.path());
-        const double curl = std::min(curlBefore, curlSeconds(count, dir.path()));
+        const CurlRun curlAfter = curlRun(count, dir.path());
+        const CurlRun &best = curlBefore.seconds <= curlAfter.seconds ? curlBefore : curlAfter;
+        const double curl = best.seconds;
         state.SetIterationTime(run.seconds);
         state.counters["MiB_per_s"] = double(host().bytes >> 20) * count / run.seconds;
         state.counters["curl_MiB_per_s"] = double(host().bytes >> 20) * count / curl;
         state.counters["vs_curl"] = curl / run.seconds;
         state.counters["peak_MB_above_idle"] = run.peakAboveIdleMb;
         state.counters["cpu_s_per_GiB"] = run.cpu / gib;
+        state.counters["curl_cpu_s_per_GiB"] = best.cpu / gib;
     }
     state.counters["files"] = count;
     state.counters["MiB_each"] = double(host().bytes >> 20);

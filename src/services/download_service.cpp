@@ -5,6 +5,7 @@
 #include "platform/volume_case.h"
 #include "services/download_meta_store.h"
 #include "services/download_notifier.h"
+#include "services/download_transfer.h"
 #include "services/http_client.h"
 #include "services/request_url.h"
 
@@ -14,14 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTimer>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -42,9 +40,6 @@ constexpr qsizetype kMaxNameBytes = 240;
 
 /// The most redirects followed before a request fails.
 constexpr int kMaxRedirects = 5;
-
-/// What one read from a reply takes at most.
-constexpr qsizetype kChunkBytes = 256 * 1024;
 
 struct DeleteLater
 {
@@ -217,11 +212,8 @@ struct DownloadService::Job
     QString id;
     /// Receiver of every handler of this transfer: dropping it silences them.
     std::unique_ptr<QObject, DeleteLater> context;
-    std::unique_ptr<QNetworkAccessManager, DeleteLater> manager;
-    QPointer<QNetworkReply> reply;
-    QFile file;
-    bool bodyBegun = false;
-    bool stalled = false;
+    /// The request and the file, on a thread of their own.
+    DownloadTransfer *transfer = nullptr;
     qint64 received = 0;
     qint64 size = 0;
     int lastPublished = 0;
@@ -235,7 +227,7 @@ DownloadService &DownloadService::instance()
 }
 
 DownloadService::DownloadService(Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_chunk(kChunkBytes, Qt::Uninitialized)
+    : QObject(parent), m_options(std::move(options))
 {
 }
 
@@ -244,6 +236,14 @@ DownloadService::~DownloadService()
     for (const std::shared_ptr<Job> &job : std::as_const(m_jobs))
         closeJob(*job);
     m_jobs.clear();
+    // No transfer outlives the service: each thread ends once its network
+    // objects are gone.
+    for (const QPointer<QThread> &thread : std::as_const(m_ending)) {
+        if (thread) {
+            thread->wait();
+            delete thread.data();
+        }
+    }
 }
 
 // --- loading ----------------------------------------------------------------
@@ -429,101 +429,56 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
         co_return;
     }
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    DownloadTransfer::Setup setup;
+    setup.url = url;
+    setup.filePath = task->filePath;
+    setup.readBufferBytes = m_options.readBufferBytes;
+    setup.stallTimeout = m_options.stallTimeout.value_or(httpStallTimeout());
+    setup.maxRedirects = kMaxRedirects;
+    DownloadTransfer *transfer = DownloadTransfer::create(std::move(setup));
+    job->transfer = transfer;
     job->context.reset(new QObject);
-    // A client per transfer: each has its own connections, so any number of
-    // files can come from one host at once.
-    job->manager.reset(new QNetworkAccessManager);
-    QNetworkReply *reply = job->manager->get(request);
-    // Qt stops reading the socket while this much waits to be read here: the
-    // body never piles up in memory, whatever the file's size.
-    reply->setReadBufferSize(m_options.readBufferBytes);
-    job->reply = reply;
-
     QObject *context = job->context.get();
     const std::weak_ptr<Job> weak = job;
-    auto *stall = new QTimer(context);
-    stall->setSingleShot(true);
-    stall->setInterval(m_options.stallTimeout.value_or(httpStallTimeout()));
-    connect(stall, &QTimer::timeout, context, [this, weak] {
-        const auto job = weak.lock();
-        if (!job || !isCurrent(job) || !job->reply)
-            return;
-        job->stalled = true;
-        job->reply->abort();
-    });
-    const auto moved = [stall] { stall->start(); };
-    connect(reply, &QNetworkReply::metaDataChanged, context, moved);
-    connect(reply, &QNetworkReply::redirected, context, moved);
-    connect(reply, &QNetworkReply::downloadProgress, context, moved);
-    connect(reply, &QNetworkReply::readyRead, context, [this, weak] {
+    connect(transfer, &DownloadTransfer::bodyBegun, context, [this, weak](qint64 size) {
         if (const auto job = weak.lock())
-            onReadyRead(job);
+            onBodyBegun(job, size);
     });
-    connect(reply, &QNetworkReply::finished, context, [this, weak] {
+    connect(transfer, &DownloadTransfer::progressed, context, [this, weak] {
         if (const auto job = weak.lock())
-            onFinished(job);
+            onProgressed(job);
     });
-    stall->start();
+    connect(transfer, &DownloadTransfer::ended, context,
+            [this, weak](bool completed, const QString &why, qint64 received) {
+                if (const auto job = weak.lock())
+                    onEnded(job, completed, why, received);
+            });
+    // Started once every signal has its receiver.
+    transfer->start();
 }
 
-bool DownloadService::beginBody(const std::shared_ptr<Job> &job)
+void DownloadService::onBodyBegun(const std::shared_ptr<Job> &job, qint64 size)
 {
-    if (job->bodyBegun)
-        return true;
+    if (!isCurrent(job))
+        return;
     DownloadTaskInfo *task = m_store.find(job->id);
     if (!task) {
         fail(job, QStringLiteral("task gone"));
-        return false;
+        return;
     }
-    // An error page is not the file asked for.
-    const int status = job->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) {
-        fail(job, QStringLiteral("HTTP status %1").arg(status));
-        return false;
-    }
-    const QVariant length = job->reply->header(QNetworkRequest::ContentLengthHeader);
-    job->size = length.isValid() ? std::max<qint64>(length.toLongLong(), 0) : 0;
-    task->totalBytes = job->size;
-    DownloadMetaStore::instance().registerTask(job->id, task->thumbnailUrl, task->title, job->size);
-
-    job->file.setFileName(task->filePath);
-    if (!job->file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(job, QStringLiteral("cannot open the file: ") + job->file.errorString());
-        return false;
-    }
-    job->bodyBegun = true;
+    job->size = size;
+    task->totalBytes = size;
+    DownloadMetaStore::instance().registerTask(job->id, task->thumbnailUrl, task->title, size);
     job->received = 0;
     job->lastPublished = task->progress;
     job->sincePublished.start();
-    return true;
 }
 
-bool DownloadService::drain(const std::shared_ptr<Job> &job)
+void DownloadService::onProgressed(const std::shared_ptr<Job> &job)
 {
-    QNetworkReply *reply = job->reply;
-    while (reply->bytesAvailable() > 0) {
-        const qint64 n = reply->read(m_chunk.data(), m_chunk.size());
-        if (n <= 0)
-            break;
-        if (job->file.write(m_chunk.constData(), n) != n) {
-            fail(job, QStringLiteral("cannot write the file: ") + job->file.errorString());
-            return false;
-        }
-        job->received += n;
-    }
-    return true;
-}
-
-void DownloadService::onReadyRead(const std::shared_ptr<Job> &job)
-{
-    if (!isCurrent(job) || !job->reply)
+    if (!isCurrent(job) || !job->transfer)
         return;
-    if (!beginBody(job) || !drain(job))
-        return;
+    job->received = job->transfer->takeProgress();
     DownloadTaskInfo *task = m_store.find(job->id);
     if (!task)
         return;
@@ -545,38 +500,20 @@ void DownloadService::publish(Job &job, DownloadTaskInfo &task)
     showNoticeQuietly(meta.downloaded, task.id, meta.title, meta.total, meta.speed);
 }
 
-void DownloadService::onFinished(const std::shared_ptr<Job> &job)
+void DownloadService::onEnded(const std::shared_ptr<Job> &job, bool completed, const QString &why,
+                              qint64 received)
 {
-    if (!isCurrent(job) || !job->reply)
+    if (!isCurrent(job))
         return;
-    QNetworkReply *reply = job->reply;
-    if (job->stalled) {
-        fail(job, QStringLiteral("no data for %1 ms")
-                      .arg(m_options.stallTimeout.value_or(httpStallTimeout()).count()));
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(job, reply->errorString());
-        return;
-    }
-    if (!beginBody(job) || !drain(job))
-        return;
-    // Qt may end a reply without an error when the connection drops early:
-    // a body shorter than announced is a failed transfer, not a file.
-    if (job->size >= 1 && job->received != job->size) {
-        fail(job,
-             QStringLiteral("body ended after %1 of %2 bytes").arg(job->received).arg(job->size));
-        return;
-    }
-    complete(job);
+    job->received = received;
+    if (completed)
+        complete(job);
+    else
+        fail(job, why);
 }
 
 void DownloadService::complete(const std::shared_ptr<Job> &job)
 {
-    if (!job->file.flush()) {
-        fail(job, QStringLiteral("cannot write the file: ") + job->file.errorString());
-        return;
-    }
     m_jobs.remove(job->id);
     closeJob(*job);
     DownloadTaskInfo *task = m_store.find(job->id);
@@ -607,20 +544,21 @@ void DownloadService::fail(const std::shared_ptr<Job> &job, const QString &why)
 
 void DownloadService::closeJob(Job &job)
 {
-    if (job.context) {
-        // No handler of this transfer runs again, whatever the reply still says.
-        if (job.reply)
-            QObject::disconnect(job.reply, nullptr, job.context.get(), nullptr);
-        for (QTimer *timer : job.context->findChildren<QTimer *>())
-            timer->stop();
-        job.context.reset();
+    if (job.transfer && job.context) {
+        // No handler of this transfer runs again, whatever it still says.
+        QObject::disconnect(job.transfer, nullptr, job.context.get(), nullptr);
     }
-    // Deleting the reply (the manager's child) stops its transfer. It is not
-    // aborted first: an abort would cross an error Qt may already have on
-    // its way for it (an HTTP error status).
-    job.manager.reset();
-    if (job.file.isOpen())
-        job.file.close();
+    job.context.reset();
+    if (!job.transfer)
+        return;
+    // Once halted, no byte reaches the file and the file is closed: it can
+    // be read or deleted at once. The request and the thread go in their
+    // own time.
+    job.transfer->halt();
+    m_ending.removeIf([](const QPointer<QThread> &thread) { return thread.isNull(); });
+    m_ending.append(job.transfer->thread());
+    job.transfer->deleteLater();
+    job.transfer = nullptr;
 }
 
 // --- the user's operations --------------------------------------------------

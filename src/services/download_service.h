@@ -5,14 +5,20 @@
 
 #include <QFuture>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QThread;
+
 namespace kivelo {
+
+class DownloadTransfer;
 
 /// Where a `DownloadService` keeps its files and how it paces itself.
 struct DownloadServiceOptions
@@ -42,15 +48,18 @@ struct DownloadServiceOptions
 /// A transfer always starts at the first byte: resuming fetches the file again
 /// and replaces the partial one. Redirects are followed (at most 5, never from
 /// https to http). The body goes to the file as it arrives, through a bounded
-/// read buffer, so memory stays flat whatever the file's size. A transfer
-/// fails (and its task reads `failed`) on an HTTP error status, a body shorter
-/// than announced, a connection lost, no byte for the stall limit, an address
-/// that is not http(s), or a target file that cannot be opened or written.
+/// read buffer, so memory stays flat whatever the file's size; each transfer
+/// reads and writes on a thread of its own (DownloadTransfer), so neither the
+/// thread that owns the service nor the other transfers wait on its file. A
+/// transfer fails (and its task reads `failed`) on an HTTP error status, a
+/// body shorter than announced, a connection lost, no byte for the stall
+/// limit, an address that is not http(s), or a target file that cannot be
+/// opened or written.
 ///
 /// The list is saved and broadcast on every change of state, and while a
 /// file arrives only when 3 seconds have passed or the percentage moved by 3
-/// points since the last publication. Everything runs on the thread that owns
-/// the service.
+/// points since the last publication. The list, the publication rule and the
+/// signals belong to the thread that owns the service.
 class DownloadService : public QObject
 {
     Q_OBJECT
@@ -142,10 +151,10 @@ private:
     QCoro::Task<> run(std::shared_ptr<Job> job, bool overwrite);
     bool isCurrent(const std::shared_ptr<Job> &job) const;
     void closeJob(Job &job);
-    bool beginBody(const std::shared_ptr<Job> &job);
-    bool drain(const std::shared_ptr<Job> &job);
-    void onReadyRead(const std::shared_ptr<Job> &job);
-    void onFinished(const std::shared_ptr<Job> &job);
+    void onBodyBegun(const std::shared_ptr<Job> &job, qint64 size);
+    void onProgressed(const std::shared_ptr<Job> &job);
+    void onEnded(const std::shared_ptr<Job> &job, bool completed, const QString &why,
+                 qint64 received);
     void publish(Job &job, DownloadTaskInfo &task);
     void complete(const std::shared_ptr<Job> &job);
     void fail(const std::shared_ptr<Job> &job, const QString &why);
@@ -157,7 +166,8 @@ private:
     QHash<QString, std::shared_ptr<Job>> m_jobs;
     bool m_initialized = false;
     std::optional<QFuture<void>> m_loading;
-    QByteArray m_chunk; // reused for every read from a reply
+    // Threads of stopped transfers, still tearing their network objects down.
+    QList<QPointer<QThread>> m_ending;
 };
 
 } // namespace kivelo

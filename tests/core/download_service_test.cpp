@@ -1,6 +1,7 @@
 // The download engine against a local file host: files that arrive whole,
 // pause, resume and delete, every way a transfer can fail, requests still
 // connecting, the publication rule and the notices it drives.
+#include "common/errors.h"
 #include "download_printers.h"
 #include "download_server.h"
 #include "models/download_task_info.h"
@@ -9,7 +10,6 @@
 #include "raw_server.h"
 #include "services/download_notifier.h"
 #include "services/download_service.h"
-#include "common/errors.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 
@@ -23,11 +23,20 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <optional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using kivelo::DesktopNotifications;
 using kivelo::DownloadNotifier;
@@ -83,6 +92,62 @@ quint16 closedPort()
     probe.close();
     return port;
 }
+
+/// Reads a named pipe on a thread of its own, from when it is told to or
+/// once its patience runs out, until the writer closes the pipe.
+class PipeReader
+{
+public:
+    PipeReader(int fd, std::chrono::seconds patience)
+        : m_thread([this, fd, patience] { run(fd, patience); })
+    {
+    }
+    ~PipeReader() { take(); }
+
+    void start()
+    {
+        {
+            const std::lock_guard lock(m_lock);
+            m_go = true;
+        }
+        m_wake.notify_all();
+    }
+    /// Everything read, once the writer has closed the pipe.
+    QByteArray take()
+    {
+        start();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_bytes;
+    }
+
+private:
+    void run(int fd, std::chrono::seconds patience)
+    {
+        {
+            std::unique_lock lock(m_lock);
+            m_wake.wait_for(lock, patience, [this] { return m_go; });
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        char buffer[65536];
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 1000) < 0)
+                return;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                return; // the writer closed it
+            if (n > 0)
+                m_bytes.append(buffer, n);
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_go = false;
+    QByteArray m_bytes;
+    std::thread m_thread;
+};
 
 class DownloadServiceTest : public ::testing::Test
 {
@@ -797,6 +862,51 @@ TEST_F(DownloadServiceTest, TargetThatCannotBeOpenedOrWrittenFails)
         EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(t.id)));
     }
     EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/elsewhere")).isDir());
+}
+
+TEST_F(DownloadServiceTest, FileThatTakesNoMoreHoldsUpNeitherTheListNorOtherTransfers)
+{
+    // A pipe that nobody reads takes a pipe's worth of the body, then holds
+    // the next write back, as a disk that cannot keep up does.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/elsewhere")));
+    const QByteArray pipe = QFile::encodeName(dir.path() + QStringLiteral("/elsewhere/slow.mp4"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    // Opened for reading first, so that the transfer finds a reader.
+    const int fd = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    // Were the writes made on the list's thread, this test could not go on
+    // while one is held back: the pipe is then read after a while, and the
+    // test fails rather than waiting for ever.
+    PipeReader reader(fd, std::chrono::seconds(20));
+
+    constexpr qint64 size = 1'000'000;
+    DownloadTaskInfo slow;
+    slow.id = QStringLiteral("slow");
+    slow.title = slow.id;
+    slow.url = server.url(QStringLiteral("/file/%1").arg(size));
+    slow.filePath = QFile::decodeName(pipe);
+    startWith({slow});
+    waitTask(service->_start(slow));
+    ASSERT_TRUE(waitFor([&] {
+        int waiting = 0;
+        return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= capacity;
+    })) << "the pipe fills up while the list's thread goes on";
+
+    // Held back, it lets the list's thread and another transfer go on.
+    const QString quick =
+        enqueueOk(QStringLiteral("Quick"), server.url(QStringLiteral("/file/3000")));
+    ASSERT_TRUE(waitStatus(quick, DownloadStatus::completed));
+    EXPECT_EQ(readAll(task(quick).filePath), DownloadServer::patternBytes(3000));
+    EXPECT_TRUE(service->isRunning(slow.id));
+    EXPECT_EQ(task(slow.id).status, DownloadStatus::downloading);
+
+    // Read at last, the pipe gets the whole body.
+    reader.start();
+    ASSERT_TRUE(waitStatus(slow.id, DownloadStatus::completed, 30000));
+    EXPECT_EQ(reader.take(), DownloadServer::patternBytes(size));
 }
 
 TEST_F(DownloadServiceTest, TasksLeftRunningByAnEarlierRunLoadPausedAndResume)

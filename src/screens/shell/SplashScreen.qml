@@ -93,61 +93,68 @@ Page {
                     }
                 }
 
-                KCard {
+                // Made only when it is needed: most starts never show it, and the
+                // splash's first frame need not wait for its parts.
+                Loader {
                     id: updateView
-                    objectName: "updateView"
                     anchors.centerIn: parent
-                    width: Math.min(440, page.width - 48)
-                    visible: controller.updateRequired
+                    active: controller.updateRequired
+                    sourceComponent: Component {
+                        KCard {
+                            id: card
+                            objectName: "updateView"
+                            width: Math.min(440, page.width - 48)
 
-                    ColumnLayout {
-                        width: updateView.availableWidth
-                        spacing: 12
+                            ColumnLayout {
+                                width: card.availableWidth
+                                spacing: 12
 
-                        VectorIcon {
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.preferredWidth: 52
-                            Layout.preferredHeight: 52
-                            name: "system_update"
-                            color: AppTheme.primary
-                            strokeWidth: 1.8
-                        }
-                        KLabel {
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.topMargin: 4
-                            text: "Update Required"
-                            color: AppTheme.onBackground
-                            font: AppTheme.updateTitleFont
-                        }
-                        KLabel {
-                            Layout.fillWidth: true
-                            text: "A newer version is available. Please update to continue using Kivelo."
-                            color: AppTheme.onBackgroundSoft
-                            font: AppTheme.bodyMedium
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignHCenter
-                            lineHeight: 1.2
-                        }
-                        KLabel {
-                            objectName: "latestVersionLabel"
-                            Layout.alignment: Qt.AlignHCenter
-                            visible: controller.latestVersion !== ""
-                            text: "Latest version: " + controller.latestVersion
-                            color: AppTheme.mutedText
-                            font: AppTheme.labelLarge
-                        }
-                        KButton {
-                            objectName: "visitWebsiteButton"
-                            Layout.fillWidth: true
-                            Layout.topMargin: 10
-                            text: "Visit Official Website"
-                            onClicked: controller.visitOfficialWebsite()
-                        }
-                        KOutlinedButton {
-                            objectName: "contactAdminButton"
-                            Layout.fillWidth: true
-                            text: "Contact Admin"
-                            onClicked: controller.contactAdmin()
+                                VectorIcon {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.preferredWidth: 52
+                                    Layout.preferredHeight: 52
+                                    name: "system_update"
+                                    color: AppTheme.primary
+                                    strokeWidth: 1.8
+                                }
+                                KLabel {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.topMargin: 4
+                                    text: "Update Required"
+                                    color: AppTheme.onBackground
+                                    font: AppTheme.updateTitleFont
+                                }
+                                KLabel {
+                                    Layout.fillWidth: true
+                                    text: "A newer version is available. Please update to continue using Kivelo."
+                                    color: AppTheme.onBackgroundSoft
+                                    font: AppTheme.bodyMedium
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignHCenter
+                                    lineHeight: 1.2
+                                }
+                                KLabel {
+                                    objectName: "latestVersionLabel"
+                                    Layout.alignment: Qt.AlignHCenter
+                                    visible: controller.latestVersion !== ""
+                                    text: "Latest version: " + controller.latestVersion
+                                    color: AppTheme.mutedText
+                                    font: AppTheme.labelLarge
+                                }
+                                KButton {
+                                    objectName: "visitWebsiteButton"
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 10
+                                    text: "Visit Official Website"
+                                    onClicked: controller.visitOfficialWebsite()
+                                }
+                                KOutlinedButton {
+                                    objectName: "contactAdminButton"
+                                    Layout.fillWidth: true
+                                    text: "Contact Admin"
+                                    onClicked: controller.contactAdmin()
+                                }
+                            }
                         }
                     }
                 }

@@ -9,7 +9,9 @@ Page {
     // The screen's name for assistive technology.
     title: "Welcome to Kivelo"
     Accessible.name: title
-    background: Rectangle { color: AppTheme.screenBackground }
+    // None: the window's colour is the same, and a screen-sized rectangle would
+    // cost the first frame a drawing of its own.
+    background: null
 
     SplashScreenController {
         id: controller
@@ -40,6 +42,9 @@ Page {
             width: 190
             height: width * 161 / 577
             source: "qrc:/assets/images/logo.png"
+            // Decoded off the UI thread: it fades in from nothing, so the first
+            // frames do not wait for it.
+            asynchronous: true
             sourceSize.width: 380
             fillMode: Image.PreserveAspectFit
             smooth: true

@@ -39,7 +39,8 @@ QQuickItem *fadingPart(const AppRun &app)
 // when this returns, so a wait that was not called off has had its effect.
 void waitPastTheVersionWait(const AppRun &app)
 {
-    QQuickItem *splash = app.currentScreen();
+    // On the window, or already on the stack that loads while it shows.
+    QQuickItem *splash = app.find(QStringLiteral("splashScreen"));
     ASSERT_NE(splash, nullptr);
     QObject *controller = splash->findChild<QObject *>(QStringLiteral("splashController"));
     ASSERT_NE(controller, nullptr);

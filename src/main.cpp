@@ -1,5 +1,7 @@
-// Start-up: each step finishes before the next begins; a failure before the
-// window is shown ends the program with a console line saying why.
+// Start-up: each step finishes before the next begins, except the typefaces
+// and the frame's QML, which load on threads of their own meanwhile and are
+// waited for before the window is made; a failure before the window is shown
+// ends the program with a console line saying why.
 #include "build_config.h"
 #include "platform/gui/window_placement.h"
 #include "platform/platform.h"
@@ -14,9 +16,11 @@
 #include "widgets/artwork_provider.h"
 #include "widgets/network_image_cache.h"
 
+#include <QFuture>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,11 +28,18 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 Q_IMPORT_QML_PLUGIN(KiveloPlugin)
 
 namespace {
+
+// The application frame: the window and its first screen, the splash.
+QUrl frameUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Kivelo/screens/shell/KiveloApp.qml"));
+}
 
 // Queued, so it also ends the program when start-up finishes before the event loop runs.
 void exitWithFailure()
@@ -39,7 +50,7 @@ void exitWithFailure()
 
 // The process-wide services the screens take for granted, each ready before
 // the next starts; the window is shown only when all of them are.
-QCoro::Task<> startUp(QQmlApplicationEngine &engine,
+QCoro::Task<> startUp(QQmlApplicationEngine &engine, QFuture<void> typefaces,
                       std::function<void(QQuickWindow *)> windowCreated)
 {
     try {
@@ -61,8 +72,11 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine,
 
     kivelo::traceStartup("services-ready");
 
+    // The window lays out text as it is made.
+    co_await typefaces;
+
     // The application frame, whose first screen is the splash.
-    engine.load(QUrl(QStringLiteral("qrc:/Kivelo/screens/shell/KiveloApp.qml")));
+    engine.load(frameUrl());
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "kivelo: the application window could not be created\n");
         exitWithFailure();
@@ -108,7 +122,6 @@ int main(int argc, char *argv[])
 
     // Each facility registers on its own; a failure is reported and the rest go on.
     kivelo::registerPlatformFacilities();
-    kivelo::prepareApplicationFrame();
 
     // Every screen reads the local database: a SQLite library that cannot be
     // used stops the program here rather than inside a screen later.
@@ -117,6 +130,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The typefaces load on a worker thread while the start-up goes on; the
+    // window waits for them.
+    QFuture<void> typefaces = kivelo::startPreparingApplicationFrame();
+
     // Artwork comes through a loader of our own: one disk cache, a time and
     // a size limit, and decoding at the drawn size off the UI thread.
     kivelo::ArtworkLoader artwork(kivelo::NetworkImageCacheFactory().folder());
@@ -124,6 +141,10 @@ int main(int argc, char *argv[])
     engine.addImageProvider(QStringLiteral("artwork"), new kivelo::ArtworkImageProvider(&artwork));
     // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The frame's QML and the modules it imports load on the engine's loader
+    // thread while the services start; making the window then finds them ready.
+    QQmlComponent frame(&engine);
+    frame.loadUrl(frameUrl(), QQmlComponent::Asynchronous);
 
     // The window opens where it was left, and its placement is kept from then on.
     const kivelo::WindowPlacementStore placements;
@@ -137,11 +158,14 @@ int main(int argc, char *argv[])
         if (keeper)
             keeper->flush();
     });
-    startUp(engine, [&](QQuickWindow *created) {
+    startUp(engine, typefaces, [&](QQuickWindow *created) {
         window = created;
         keeper = std::make_unique<kivelo::WindowPlacementKeeper>(created, placements);
     });
     const int status = app.exec();
+    // A start-up that failed early may end the loop before the typefaces are
+    // in: the font database must outlast their loading.
+    typefaces.waitForFinished();
     keeper.reset();
     return status;
 }

@@ -2,8 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Kivelo
 
-// The application frame: one window, the theme, the stack of screens that
-// Navigator drives, and the notice bar. The first screen is the splash.
+// The application frame: one window, the theme, and the screens that Navigator
+// opens. The window is made with the splash alone, so its first frame waits for
+// nothing else; the rest of the frame (AppShell: the stack of screens, the ways
+// back, the notice bar) loads while the splash shows, and its stack takes the
+// splash over as its first screen.
 ApplicationWindow {
     id: app
     objectName: "kiveloApp"
@@ -41,85 +44,48 @@ ApplicationWindow {
         shadow: AppTheme.shadow
     }
 
-    StackView {
-        id: stack
-        objectName: "screenStack"
-        anchors.fill: parent
-        // A text: StackView takes a screen's address only as a string.
-        initialItem: "SplashScreen.qml"
-
-        pushEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: AppTheme.transitionMs }
-        }
-        pushExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
-        }
-        popEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: AppTheme.transitionMs }
-        }
-        popExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
-        }
-        replaceEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: AppTheme.transitionMs }
-        }
-        replaceExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
+    // The first screen. Made from a component, so that it can go like a screen
+    // the stack made itself once the stack has replaced it.
+    Component {
+        id: splashScreen
+        SplashScreen {
+            width: app.contentItem.width
+            height: app.contentItem.height
+            StackView.onRemoved: destroy()
         }
     }
 
+    Loader {
+        id: shell
+        objectName: "appShellLoader"
+        anchors.fill: parent
+        asynchronous: true
+        onLoaded: app._carryOutWaiting()
+    }
+
+    Component.onCompleted: {
+        const splash = splashScreen.createObject(app.contentItem)
+        shell.setSource("AppShell.qml", { firstScreen: splash })
+    }
+
+    // Navigator's requests, carried out by the shell's stack. One made before the
+    // shell has loaded (the splash can decide before then) waits for it; waiting
+    // ones are carried out in the order they came.
+    property var _waiting: []
+    function _carryOutWaiting() {
+        const waiting = app._waiting
+        app._waiting = []
+        for (const request of waiting)
+            shell.item.carryOut(request.operation, request.screen, request.properties)
+    }
     Connections {
         target: Navigator
         function onRequested(operation, screen, properties) {
-            switch (operation) {
-            case Navigator.Push: stack.push(screen, properties); break
-            case Navigator.Replace: stack.replace(screen, properties); break
-            case Navigator.ReplaceAll: stack.replace(null, screen, properties); break
-            case Navigator.Pop: if (stack.depth > 1) stack.pop(); break
-            }
+            if (shell.status === Loader.Ready)
+                shell.item.carryOut(operation, screen, properties)
+            else
+                app._waiting = app._waiting.concat([{ operation: operation, screen: screen,
+                                                      properties: properties }])
         }
-    }
-
-    // The back action: the mouse's back button, Alt+Left, Esc, or Backspace while
-    // no text field has the focus (a field takes Backspace for itself). A screen
-    // with a leave check of its own (the player) is asked instead of being taken
-    // off at once; one that reads Esc itself (the player leaves full screen
-    // first) keeps it. The first screen has nothing to go back to.
-    function back() {
-        if (stack.depth <= 1)
-            return
-        if (stack.currentItem && typeof stack.currentItem.requestBack === "function")
-            stack.currentItem.requestBack()
-        else
-            Navigator.pop()
-    }
-    Shortcut {
-        sequences: [StandardKey.Back, "Backspace"]
-        enabled: stack.depth > 1
-        onActivated: app.back()
-    }
-    Shortcut {
-        sequences: ["Esc"]
-        enabled: stack.depth > 1 && !(stack.currentItem && stack.currentItem.readsEscape === true)
-        onActivated: app.back()
-    }
-    // Ctrl+F: search from wherever a search makes sense (the page decides).
-    Shortcut {
-        sequences: [StandardKey.Find]
-        onActivated: {
-            if (stack.currentItem && typeof stack.currentItem.openSearch === "function")
-                stack.currentItem.openSearch()
-        }
-    }
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.BackButton
-        onClicked: app.back()
-    }
-
-    NoticeBar {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
     }
 }

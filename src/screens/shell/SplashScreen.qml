@@ -9,7 +9,9 @@ Page {
     // The screen's name for assistive technology.
     title: "Welcome to Kivelo"
     Accessible.name: title
-    background: Rectangle { color: AppTheme.screenBackground }
+    // None: the window's colour is the same, and a screen-sized rectangle would
+    // cost the first frame a drawing of its own.
+    background: null
 
     SplashScreenController {
         id: controller
@@ -40,6 +42,9 @@ Page {
             width: 190
             height: width * 161 / 577
             source: "qrc:/assets/images/logo.png"
+            // Decoded off the UI thread: it fades in from nothing, so the first
+            // frames do not wait for it.
+            asynchronous: true
             sourceSize.width: 380
             fillMode: Image.PreserveAspectFit
             smooth: true
@@ -93,61 +98,68 @@ Page {
                     }
                 }
 
-                KCard {
+                // Made only when it is needed: most starts never show it, and the
+                // splash's first frame need not wait for its parts.
+                Loader {
                     id: updateView
-                    objectName: "updateView"
                     anchors.centerIn: parent
-                    width: Math.min(440, page.width - 48)
-                    visible: controller.updateRequired
+                    active: controller.updateRequired
+                    sourceComponent: Component {
+                        KCard {
+                            id: card
+                            objectName: "updateView"
+                            width: Math.min(440, page.width - 48)
 
-                    ColumnLayout {
-                        width: updateView.availableWidth
-                        spacing: 12
+                            ColumnLayout {
+                                width: card.availableWidth
+                                spacing: 12
 
-                        VectorIcon {
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.preferredWidth: 52
-                            Layout.preferredHeight: 52
-                            name: "system_update"
-                            color: AppTheme.primary
-                            strokeWidth: 1.8
-                        }
-                        KLabel {
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.topMargin: 4
-                            text: "Update Required"
-                            color: AppTheme.onBackground
-                            font: AppTheme.updateTitleFont
-                        }
-                        KLabel {
-                            Layout.fillWidth: true
-                            text: "A newer version is available. Please update to continue using Kivelo."
-                            color: AppTheme.onBackgroundSoft
-                            font: AppTheme.bodyMedium
-                            wrapMode: Text.Wrap
-                            horizontalAlignment: Text.AlignHCenter
-                            lineHeight: 1.2
-                        }
-                        KLabel {
-                            objectName: "latestVersionLabel"
-                            Layout.alignment: Qt.AlignHCenter
-                            visible: controller.latestVersion !== ""
-                            text: "Latest version: " + controller.latestVersion
-                            color: AppTheme.mutedText
-                            font: AppTheme.labelLarge
-                        }
-                        KButton {
-                            objectName: "visitWebsiteButton"
-                            Layout.fillWidth: true
-                            Layout.topMargin: 10
-                            text: "Visit Official Website"
-                            onClicked: controller.visitOfficialWebsite()
-                        }
-                        KOutlinedButton {
-                            objectName: "contactAdminButton"
-                            Layout.fillWidth: true
-                            text: "Contact Admin"
-                            onClicked: controller.contactAdmin()
+                                VectorIcon {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.preferredWidth: 52
+                                    Layout.preferredHeight: 52
+                                    name: "system_update"
+                                    color: AppTheme.primary
+                                    strokeWidth: 1.8
+                                }
+                                KLabel {
+                                    Layout.alignment: Qt.AlignHCenter
+                                    Layout.topMargin: 4
+                                    text: "Update Required"
+                                    color: AppTheme.onBackground
+                                    font: AppTheme.updateTitleFont
+                                }
+                                KLabel {
+                                    Layout.fillWidth: true
+                                    text: "A newer version is available. Please update to continue using Kivelo."
+                                    color: AppTheme.onBackgroundSoft
+                                    font: AppTheme.bodyMedium
+                                    wrapMode: Text.Wrap
+                                    horizontalAlignment: Text.AlignHCenter
+                                    lineHeight: 1.2
+                                }
+                                KLabel {
+                                    objectName: "latestVersionLabel"
+                                    Layout.alignment: Qt.AlignHCenter
+                                    visible: controller.latestVersion !== ""
+                                    text: "Latest version: " + controller.latestVersion
+                                    color: AppTheme.mutedText
+                                    font: AppTheme.labelLarge
+                                }
+                                KButton {
+                                    objectName: "visitWebsiteButton"
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 10
+                                    text: "Visit Official Website"
+                                    onClicked: controller.visitOfficialWebsite()
+                                }
+                                KOutlinedButton {
+                                    objectName: "contactAdminButton"
+                                    Layout.fillWidth: true
+                                    text: "Contact Admin"
+                                    onClicked: controller.contactAdmin()
+                                }
+                            }
                         }
                     }
                 }

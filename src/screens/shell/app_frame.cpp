@@ -9,16 +9,24 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kivelo {
 
 void prepareApplicationFrame()
 {
+    startPreparingApplicationFrame().waitForFinished();
+}
+
+QFuture<void> startPreparingApplicationFrame()
+{
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    AppTheme::loadFonts();
+    // The default font only names its family: it is looked up when text is
+    // laid out, by which time the typefaces are there.
     QGuiApplication::setFont(AppTheme::light()->bodyMedium());
     installTextFieldAccessibility();
+    return QtConcurrent::run([] { AppTheme::loadFonts(); });
 }
 
 namespace {

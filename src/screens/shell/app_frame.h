@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <functional>
 
@@ -12,6 +13,13 @@ namespace kivelo {
 /// module's widgets), English (United States) as the one locale, the bundled
 /// typefaces and the default font. Needs the application object.
 void prepareApplicationFrame();
+
+/// As prepareApplicationFrame(), except that the bundled typefaces are
+/// registered on a worker thread (the font database may be used from any),
+/// so that the start-up can go on meanwhile. The returned future finishes
+/// once they are registered; nothing may lay out text, so no window may be
+/// made, before then.
+QFuture<void> startPreparingApplicationFrame();
 
 /// Calls `then` once, on the GUI thread, after the first frame that could
 /// show `item` has been drawn: the next frame of its window, or of the window

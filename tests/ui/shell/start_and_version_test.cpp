@@ -6,6 +6,7 @@
 #include "services/auth_storage.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ QQuickItem *fadingPart(const AppRun &app)
 // when this returns, so a wait that was not called off has had its effect.
 void waitPastTheVersionWait(const AppRun &app)
 {
-    QQuickItem *splash = app.currentScreen();
+    // On the window, or already on the stack that loads while it shows.
+    QQuickItem *splash = app.find(QStringLiteral("splashScreen"));
     ASSERT_NE(splash, nullptr);
     QObject *controller = splash->findChild<QObject *>(QStringLiteral("splashController"));
     ASSERT_NE(controller, nullptr);
@@ -69,7 +71,8 @@ TEST_F(StartTest, TheSplashFadesInTheLogoAndTheWelcome)
     // A slow version answer keeps the splash up for its wait of about 2 s.
     world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::slow(4000));
     AppRun app;
-    ASSERT_EQ(app.currentScreenName(), QStringLiteral("splashScreen"));
+    // The stack, loaded while the splash shows, has taken it over as its first screen.
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("splashScreen")));
     QQuickItem *logo = app.need(QStringLiteral("splashLogo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->width(), 190);
@@ -89,6 +92,20 @@ TEST_F(StartTest, TheSplashFadesInTheLogoAndTheWelcome)
     EXPECT_NE(app.find(QStringLiteral("splashProgress")), nullptr);
     saveShot(app.window(), QStringLiteral("splash"));
     EXPECT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+}
+
+TEST_F(StartTest, TheSplashGoesOnceReplaced)
+{
+    // A slow version answer keeps the splash up for its wait of about 2 s.
+    world().server->setFault("/account/ombrine/api/version.php", devserver::Fault::slow(4000));
+    AppRun app;
+    QPointer<QQuickItem> splash = app.find(QStringLiteral("splashScreen"));
+    ASSERT_NE(splash, nullptr);
+    QPointer<QObject> controller = splash->findChild<QObject *>(QStringLiteral("splashController"));
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("loginScreen")));
+    // Nothing of it stays behind: no hidden screen, no controller with its timer.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull() && controller.isNull(); }, 5000));
 }
 
 TEST_F(StartTest, ARememberedSessionOpensTheHomeShell)

@@ -1,28 +1,36 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Kivelo
 
 // A piece of artwork from the network (poster, banner, profile): a plain box
 // while it loads, the same box with a broken-image mark when it cannot be
 // had, the picture cropped to cover once it is there. The picture is decoded
-// at the size it is drawn, not at the size the server sends.
+// at the size it is drawn, not at the size the server sends, and with
+// `radius` its corners come rounded from the decoder (no offscreen mask);
+// `squareBottom` keeps the lower corners square.
 Item {
     id: artwork
     property url source
     property color placeholderColor: AppTheme.surfaceContainerHighest
     property color failureColor: AppTheme.surface
     property real radius: 0
+    property bool squareBottom: false
     property int fillMode: Image.PreserveAspectCrop
     readonly property int status: image.status
+    readonly property int pixelRadius: Math.round(radius * Screen.devicePixelRatio)
 
-    Rectangle {
-        id: box
+    // A square bottom: the box reaches past the lower edge and is cut there.
+    Item {
         anchors.fill: parent
-        radius: artwork.radius
-        color: image.status === Image.Error || artwork.source.toString() === ""
-               ? artwork.failureColor : artwork.placeholderColor
+        clip: artwork.squareBottom && artwork.radius > 0
         visible: image.status !== Image.Ready
 
+        Rectangle {
+            width: parent.width
+            height: parent.height + (artwork.squareBottom ? artwork.radius : 0)
+            radius: artwork.radius
+            color: image.status === Image.Error || artwork.source.toString() === ""
+                   ? artwork.failureColor : artwork.placeholderColor
+        }
         VectorIcon {
             objectName: "brokenImageIcon"
             anchors.centerIn: parent
@@ -39,28 +47,15 @@ Item {
         anchors.fill: parent
         // Through the app's artwork loader (disk cache, time and size limits).
         source: artwork.source.toString() === ""
-                ? "" : "image://artwork/" + encodeURIComponent(artwork.source.toString())
+                ? "" : "image://artwork/"
+                  + (artwork.pixelRadius > 0
+                     ? (artwork.squareBottom ? "top-corners-" : "corners-") + artwork.pixelRadius + "/"
+                     : "")
+                  + encodeURIComponent(artwork.source.toString())
         asynchronous: true
         cache: true
         fillMode: artwork.fillMode
         sourceSize.width: Math.ceil(artwork.width * Screen.devicePixelRatio)
         sourceSize.height: Math.ceil(artwork.height * Screen.devicePixelRatio)
-        // With rounded corners the mask below draws it.
-        visible: artwork.radius <= 0
-    }
-
-    // Rounded corners: the picture drawn through a rounded mask.
-    Loader {
-        anchors.fill: parent
-        active: artwork.radius > 0 && image.status === Image.Ready
-        sourceComponent: OpacityMask {
-            source: image
-            maskSource: Rectangle {
-                width: artwork.width
-                height: artwork.height
-                radius: artwork.radius
-                visible: false
-            }
-        }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Kivelo
 
 // The large featured carousel: one wide slide per title (made as it comes
@@ -121,26 +120,22 @@ Item {
                 onClicked: hero.open(slideItem.index)
 
                 background: null
+                // Rounded piece by piece (the banner from its decoder, the
+                // shades as rounded panels) rather than through an offscreen mask.
                 contentItem: Item {
                     id: frame
-                    layer.enabled: true
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle {
-                            width: frame.width
-                            height: frame.height
-                            radius: AppTheme.heroRadius
-                        }
-                    }
 
                     ArtworkImage {
                         objectName: "heroBanner"
                         anchors.fill: parent
+                        radius: AppTheme.heroRadius
                         source: slideItem.bannerUrl
                         placeholderColor: AppTheme.surface
                         failureColor: AppTheme.surface
                     }
                     Rectangle {
                         anchors.fill: parent
+                        radius: AppTheme.heroRadius
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
                             GradientStop { position: 0.0; color: AppTheme.heroShade }
@@ -148,14 +143,23 @@ Item {
                             GradientStop { position: 0.8; color: "transparent" }
                         }
                     }
-                    Rectangle {
+                    // The lower shade's panel reaches past its top edge and is
+                    // cut there, so only its lower corners are round.
+                    Item {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         height: parent.height * 0.5
-                        gradient: Gradient {
-                            GradientStop { position: 0.0; color: "transparent" }
-                            GradientStop { position: 1.0; color: Qt.rgba(AppTheme.heroShade.r, AppTheme.heroShade.g, AppTheme.heroShade.b, AppTheme.heroShade.a * 0.7) }
+                        clip: true
+                        Rectangle {
+                            y: -AppTheme.heroRadius
+                            width: parent.width
+                            height: parent.height + AppTheme.heroRadius
+                            radius: AppTheme.heroRadius
+                            gradient: Gradient {
+                                GradientStop { position: 0.0; color: "transparent" }
+                                GradientStop { position: 1.0; color: Qt.rgba(AppTheme.heroShade.r, AppTheme.heroShade.g, AppTheme.heroShade.b, AppTheme.heroShade.a * 0.7) }
+                            }
                         }
                     }
 

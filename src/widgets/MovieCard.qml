@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Kivelo
 
 // The small landscape card of one title in every row: its wide banner with
@@ -54,24 +53,17 @@ AbstractButton {
             color: AppTheme.cardShadow
         }
 
-        // The picture box, its corners rounded through one mask so the
-        // ribbon follows them too.
+        // The picture box: the picture comes with its corners rounded, and
+        // what lies over it (shade, ribbon, focus ring) is rounded alike.
         Item {
             id: box
             objectName: "movieCardImage"
             width: parent.width
             height: 92
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: box.width
-                    height: box.height
-                    radius: AppTheme.movieCardRadius
-                }
-            }
 
             ArtworkImage {
                 anchors.fill: parent
+                radius: AppTheme.movieCardRadius
                 source: card.bannerUrl
                 placeholderColor: AppTheme.surface
                 failureColor: AppTheme.surface
@@ -80,6 +72,7 @@ AbstractButton {
                 objectName: "movieCardHover"
                 anchors.fill: parent
                 visible: card.hovered
+                radius: AppTheme.movieCardRadius
                 color: AppTheme.movieCardHoverShade
                 HoverPlayButton {
                     anchors.centerIn: parent
@@ -88,6 +81,8 @@ AbstractButton {
             RecentlyAddedBadge {
                 objectName: "movieCardRibbon"
                 visible: card.recentlyAdded
+                cornerRadius: AppTheme.movieCardRadius
+                roundBottomOnly: true
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

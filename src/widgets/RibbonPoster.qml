@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Kivelo
 
 // A poster of the browse lists: the artwork cropped to cover (a plain panel
@@ -14,23 +13,11 @@ Item {
     property bool squareBottom: false
     property bool ribbonShown: false
 
-    layer.enabled: radius > 0
-    layer.effect: OpacityMask {
-        maskSource: Item {
-            width: poster.width
-            height: poster.height
-            Rectangle {
-                width: parent.width
-                // Reaching past the bottom edge leaves its lower corners square.
-                height: parent.height + (poster.squareBottom ? poster.radius : 0)
-                radius: poster.radius
-            }
-        }
-    }
-
     ArtworkImage {
         objectName: "ribbonPosterArtwork"
         anchors.fill: parent
+        radius: poster.radius
+        squareBottom: poster.squareBottom
         source: poster.source
         placeholderColor: AppTheme.surfaceContainerHighest
         failureColor: AppTheme.surfaceContainerHighest
@@ -42,6 +29,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        cornerRadius: 0
+        cornerRadius: poster.squareBottom ? 0 : poster.radius
+        roundBottomOnly: true
     }
 }

@@ -10,6 +10,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -31,7 +33,43 @@ void ArtworkLoader::setTimeLimits(std::chrono::milliseconds stall,
     m_deadline = deadline;
 }
 
-QImage ArtworkLoader::decode(const QByteArray &bytes, QSize size)
+namespace {
+
+/// `image` cropped (centred) to the shape of `size`, its corners cut round.
+QImage roundCorners(const QImage &image, QSize size, ArtworkCorners corners)
+{
+    QSize shape = size.scaled(image.size(), Qt::KeepAspectRatio);
+    shape = shape.expandedTo(QSize(1, 1));
+    const QRect crop(QPoint((image.width() - shape.width()) / 2,
+                            (image.height() - shape.height()) / 2),
+                     shape);
+    // A picture smaller than the box is drawn larger: so is its radius.
+    const qreal radius = qreal(corners.radius) * shape.width() / size.width();
+    QImage rounded(shape, QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(image.copy(crop)));
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(shape)), radius, radius);
+    if (corners.squareBottom) {
+        // The lower half stays square.
+        const qreal half = shape.height() / 2.0;
+        outline = outline.united([&] {
+            QPainterPath lower;
+            lower.addRect(QRectF(0, half, shape.width(), shape.height() - half));
+            return lower;
+        }());
+    }
+    painter.drawPath(outline);
+    painter.end();
+    return rounded;
+}
+
+} // namespace
+
+QImage ArtworkLoader::decode(const QByteArray &bytes, QSize size, ArtworkCorners corners)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -54,10 +92,13 @@ QImage ArtworkLoader::decode(const QByteArray &bytes, QSize size)
         if (cover.isValid() && !cover.isEmpty() && cover.width() < original.width())
             reader.setScaledSize(cover);
     }
-    return reader.read();
+    QImage image = reader.read();
+    if (image.isNull() || corners.radius <= 0 || size.width() <= 0 || size.height() <= 0)
+        return image;
+    return roundCorners(image, size, corners);
 }
 
-quint64 ArtworkLoader::load(const QUrl &url, QSize size, Done done)
+quint64 ArtworkLoader::load(const QUrl &url, QSize size, ArtworkCorners corners, Done done)
 {
     const quint64 ticket = ++m_nextTicket;
     const QString scheme = url.scheme();
@@ -89,7 +130,7 @@ quint64 ArtworkLoader::load(const QUrl &url, QSize size, Done done)
     });
     connect(
         reply, &QNetworkReply::finished, this,
-        [this, reply, ticket, size, pastDeadline, limit = m_deadline,
+        [this, reply, ticket, size, corners, pastDeadline, limit = m_deadline,
          done = std::move(done)]() mutable {
             m_running.remove(ticket);
             reply->deleteLater();
@@ -120,7 +161,7 @@ quint64 ArtworkLoader::load(const QUrl &url, QSize size, Done done)
                         watcher->deleteLater();
                         done(image, image.isNull() ? QStringLiteral("Not a picture") : QString());
                     });
-            watcher->setFuture(runInBackground([bytes, size] { return decode(bytes, size); }));
+            watcher->setFuture(runInBackground([bytes, size, corners] { return decode(bytes, size, corners); }));
         });
     return ticket;
 }
@@ -151,20 +192,22 @@ struct ResponseLink
 class ArtworkResponse : public QQuickImageResponse
 {
 public:
-    ArtworkResponse(ArtworkLoader *loader, const QUrl &url, QSize size) : m_loader(loader)
+    ArtworkResponse(ArtworkLoader *loader, const QUrl &url, QSize size, ArtworkCorners corners)
+        : m_loader(loader)
     {
         m_link->response = this;
         const std::shared_ptr<ResponseLink> link = m_link;
         QMetaObject::invokeMethod(
             loader,
-            [loader, url, size, link] {
+            [loader, url, size, corners, link] {
                 if (link->cancelled) {
                     deliver(link, {}, QStringLiteral("Cancelled"));
                     return;
                 }
-                link->ticket = loader->load(url, size, [link](QImage image, QString error) {
-                    deliver(link, image, error);
-                });
+                link->ticket =
+                    loader->load(url, size, corners, [link](QImage image, QString error) {
+                        deliver(link, image, error);
+                    });
             },
             Qt::QueuedConnection);
     }
@@ -237,15 +280,47 @@ private:
 QQuickImageResponse *ArtworkImageProvider::requestImageResponse(const QString &id,
                                                                 const QSize &requestedSize)
 {
-    const QUrl url(QUrl::fromPercentEncoding(id.toUtf8()));
-    return new ArtworkResponse(m_loader, url, requestedSize);
+    auto [url, corners] = parseId(id);
+    return new ArtworkResponse(m_loader, url, requestedSize, corners);
 }
 
-QString ArtworkImageProvider::sourceFor(const QString &url)
+namespace {
+const QString kCornersPrefix = QStringLiteral("corners-");
+const QString kTopCornersPrefix = QStringLiteral("top-corners-");
+} // namespace
+
+QString ArtworkImageProvider::sourceFor(const QString &url, ArtworkCorners corners)
 {
     if (url.isEmpty())
         return {};
-    return QStringLiteral("image://artwork/") + QString::fromLatin1(QUrl::toPercentEncoding(url));
+    QString prefix;
+    if (corners.radius > 0)
+        prefix = (corners.squareBottom ? kTopCornersPrefix : kCornersPrefix) +
+                 QString::number(corners.radius) + u'/';
+    return QStringLiteral("image://artwork/") + prefix +
+           QString::fromLatin1(QUrl::toPercentEncoding(url));
+}
+
+std::pair<QUrl, ArtworkCorners> ArtworkImageProvider::parseId(const QString &id)
+{
+    // The address is percent-encoded whole, so a '/' can only end the prefix.
+    ArtworkCorners corners;
+    QStringView address(id);
+    const qsizetype slash = id.indexOf(u'/');
+    if (slash > 0) {
+        QStringView prefix = address.first(slash);
+        const bool top = prefix.startsWith(kTopCornersPrefix);
+        if (top || prefix.startsWith(kCornersPrefix)) {
+            bool ok = false;
+            const int radius =
+                prefix.sliced((top ? kTopCornersPrefix : kCornersPrefix).size()).toInt(&ok);
+            if (ok && radius > 0 && radius <= 10'000) {
+                corners = {radius, top};
+                address = address.sliced(slash + 1);
+            }
+        }
+    }
+    return {QUrl(QUrl::fromPercentEncoding(address.toUtf8())), corners};
 }
 
 } // namespace kivelo

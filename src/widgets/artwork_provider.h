@@ -9,10 +9,25 @@
 #include <QUrl>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 class QNetworkAccessManager;
 
 namespace kivelo {
+
+/// Corners cut round when a picture is decoded: a view then draws rounded
+/// artwork as it is, instead of drawing it offscreen through a mask (one
+/// texture and one render pass per picture, which a screen of cards pays for
+/// in memory and frame time).
+struct ArtworkCorners
+{
+    /// In the pixels of the size asked for; 0 leaves the picture square.
+    int radius = 0;
+    /// Only the top corners are rounded (a picture on top of a card's text).
+    bool squareBottom = false;
+
+    bool operator==(const ArtworkCorners &) const = default;
+};
 
 /// Fetches artwork for the views: one network manager with the disk cache,
 /// on the thread that made it, with a time limit for a stalled server, a
@@ -34,14 +49,24 @@ public:
     /// Starts loading `url`, scaled to cover `size` when it is valid. `done`
     /// is called exactly once, on this object's thread. Returns a ticket for
     /// `cancel`.
-    quint64 load(const QUrl &url, QSize size, Done done);
+    quint64 load(const QUrl &url, QSize size, Done done)
+    {
+        return load(url, size, {}, std::move(done));
+    }
+    /// The same, with `corners` cut round (see decode).
+    quint64 load(const QUrl &url, QSize size, ArtworkCorners corners, Done done);
     /// Stops a load; its `done` is still called, with an error.
     void cancel(quint64 ticket);
 
     /// The decoded picture of `bytes`, scaled to cover `size` when that is
     /// valid (the drawn picture is cropped from it), never larger than the
     /// original. A null image when the bytes are not a picture.
-    static QImage decode(const QByteArray &bytes, QSize size);
+    ///
+    /// With rounded `corners` and a `size` of both sides, the picture is
+    /// first cropped (centred) to the shape of `size`, so that drawing it
+    /// there crops nothing more and the rounding lands on the drawn corners;
+    /// the radius is scaled with the picture when it is smaller than `size`.
+    static QImage decode(const QByteArray &bytes, QSize size, ArtworkCorners corners = {});
 
     /// The most an answer may hold.
     static constexpr qint64 kMaxBytes = 20LL * 1024 * 1024;
@@ -63,7 +88,9 @@ private:
 };
 
 /// "image://artwork/<percent-encoded address>": the views' pictures through
-/// `ArtworkLoader`. The engine asks from its image thread; the loading itself
+/// `ArtworkLoader`; "image://artwork/corners-<radius>/<address>" and
+/// ".../top-corners-<radius>/<address>" the same with rounded corners (see
+/// ArtworkCorners; the radius in the pixels of the requested size). The engine asks from its image thread; the loading itself
 /// happens on the loader's thread.
 class ArtworkImageProvider : public QQuickAsyncImageProvider
 {
@@ -74,7 +101,9 @@ public:
                                               const QSize &requestedSize) override;
 
     /// The provider's address for a picture at `url`; empty for an empty one.
-    static QString sourceFor(const QString &url);
+    static QString sourceFor(const QString &url, ArtworkCorners corners = {});
+    /// The address and corners an id of this provider names.
+    static std::pair<QUrl, ArtworkCorners> parseId(const QString &id);
 
 private:
     ArtworkLoader *m_loader;

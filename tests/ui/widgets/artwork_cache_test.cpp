@@ -233,3 +233,83 @@ TEST(ArtworkLoaderTest, DeadlineEndsATricklingPictureAndStallASilentOne)
             << "the connection stayed open";
     }
 }
+
+namespace {
+
+QByteArray pngOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// Rounded artwork is cut at decode time; what a view draws must still cover
+// its box exactly, so the corners land where the box's corners are.
+TEST(ArtworkLoaderTest, RoundedCornersAreCutAtTheDrawnShape)
+{
+    struct Case
+    {
+        const char *name;
+        QSize original;
+        QSize box;
+        ArtworkCorners corners;
+        QSize expected;
+        bool bottomCornersCut;
+    };
+    const Case cases[] = {
+        // Wider than the box: cropped to its shape, then scaled down to it.
+        {"wide, scaled down", {800, 200}, {160, 90}, {12, false}, {160, 90}, true},
+        {"top corners only", {400, 600}, {100, 150}, {10, true}, {100, 150}, false},
+        // Smaller than the box: kept small (never blown up), in the box's
+        // shape, with the radius scaled alike.
+        {"smaller than the box", {60, 60}, {120, 90}, {16, false}, {60, 45}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = ArtworkLoader::decode(pngOf(c.original, Qt::red), c.box, c.corners);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.expected);
+        const int last = image.width() - 1;
+        const int bottom = image.height() - 1;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(last, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(0, bottom)) == 0, c.bottomCornersCut);
+        EXPECT_EQ(qAlpha(image.pixel(last, bottom)) == 0, c.bottomCornersCut);
+        // The edges between the corners and the middle are untouched.
+        EXPECT_EQ(image.pixelColor(image.width() / 2, 0), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(0, image.height() / 2), QColor(Qt::red));
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
+    }
+
+    // No radius, or no box to round to: the picture as decoded.
+    EXPECT_FALSE(ArtworkLoader::decode(pngOf({50, 50}, Qt::red), {20, 20}).hasAlphaChannel());
+    EXPECT_EQ(ArtworkLoader::decode(pngOf({50, 40}, Qt::red), {}, {8, false}).size(),
+              QSize(50, 40));
+}
+
+TEST(ArtworkLoaderTest, TheProviderIdCarriesTheCorners)
+{
+    const QString address = QStringLiteral("https://img.example/t/p/w342/a b.png?x=1/2");
+    for (const ArtworkCorners corners : {ArtworkCorners{}, ArtworkCorners{12, false},
+                                         ArtworkCorners{7, true}}) {
+        const QString source = ArtworkImageProvider::sourceFor(address, corners);
+        const QString id = source.mid(QStringLiteral("image://artwork/").size());
+        const auto [url, parsed] = ArtworkImageProvider::parseId(id);
+        EXPECT_EQ(url, QUrl(address)) << id.toStdString();
+        EXPECT_EQ(parsed, corners) << id.toStdString();
+    }
+    // What the views write (encodeURIComponent) reads the same.
+    const auto [url, parsed] = ArtworkImageProvider::parseId(
+        QStringLiteral("corners-9/") + QString::fromLatin1(QUrl::toPercentEncoding(address)));
+    EXPECT_EQ(url, QUrl(address));
+    EXPECT_EQ(parsed, (ArtworkCorners{9, false}));
+    // A prefix that is not a radius is not taken for one.
+    EXPECT_EQ(ArtworkImageProvider::parseId(QStringLiteral("corners-x/abc")).second,
+              ArtworkCorners{});
+}

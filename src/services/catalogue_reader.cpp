@@ -95,7 +95,10 @@ struct Value
 class CatalogueSax
 {
 public:
-    explicit CatalogueSax(const KeepTitle &keep) : m_keep(keep) {}
+    explicit CatalogueSax(const KeepTitle &keep, const TitleBatches &batches = {})
+        : m_keep(keep), m_batches(batches)
+    {
+    }
 
     QList<Movie> finish()
     {
@@ -103,6 +106,11 @@ public:
             throw FormatError(*m_topError);
         if (m_dataError)
             throw FormatError(*m_dataError);
+        if (m_batches) {
+            if (!m_movies.isEmpty())
+                m_batches(std::exchange(m_movies, {}));
+            return {};
+        }
         return std::move(m_movies);
     }
 
@@ -205,6 +213,8 @@ public:
             if (!m_dataError && (!m_keep || m_keep(m_movie))) {
                 m_repeated.share(m_movie);
                 m_movies.append(std::move(m_movie));
+                if (m_batches && m_movies.size() >= kTitleBatchSize)
+                    m_batches(std::exchange(m_movies, {}));
             }
             ++m_index;
         }
@@ -386,6 +396,7 @@ private:
     }
 
     const KeepTitle &m_keep;
+    const TitleBatches &m_batches;
     std::size_t m_depth = 0;
     bool m_topIsObject = false;
     std::optional<QString> m_topError;
@@ -447,9 +458,10 @@ private:
 };
 
 template <typename Iterator>
-QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep)
+QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep,
+                       const TitleBatches &batches = {})
 {
-    CatalogueSax sax(keep);
+    CatalogueSax sax(keep, batches);
     try {
         json::sax_parse(std::move(first), std::move(last), &sax);
     } catch (const json::exception &e) {
@@ -508,9 +520,10 @@ QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep)
     return readRange(utf8.data(), utf8.data() + utf8.size(), keep);
 }
 
-QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep)
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep,
+                           const TitleBatches &batches)
 {
-    return readRange(PieceIterator(&pieces), PieceIterator(), keep);
+    return readRange(PieceIterator(&pieces), PieceIterator(), keep, batches);
 }
 
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,

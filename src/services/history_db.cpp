@@ -5,6 +5,7 @@
 #include "models/text_form.h"
 #include "services/db_connection.h"
 #include "services/db_worker.h"
+#include "services/movie_batches.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -207,6 +208,8 @@ struct HistoryDb::Backend
 
     void ensureFirstOpen(qint64 now);
     void upsertMovies(const QList<Movie> &movies, qint64 now);
+    /// Stores the batches `next` gives until it gives none, in one transaction.
+    void storeMovies(const std::function<std::optional<QList<Movie>>()> &next, qint64 now);
     QList<Movie> fetchMovies();
 
     // The last catalogue read, handed out again (implicitly shared, no copy)
@@ -316,6 +319,19 @@ void HistoryDb::Backend::ensureFirstOpen(qint64 now)
 
 void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
 {
+    bool given = false;
+    storeMovies(
+        [&]() -> std::optional<QList<Movie>> {
+            if (std::exchange(given, true))
+                return std::nullopt;
+            return movies;
+        },
+        now);
+}
+
+void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Movie>>()> &next,
+                                     qint64 now)
+{
     DbConnection &db = this->db();
     // Taken out first, so that any failure below leaves no cached list behind.
     std::optional<QList<Movie>> cache = std::exchange(moviesCache, std::nullopt);
@@ -329,36 +345,65 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
     DbQuery insert = db.query(upsertMovieSql().constData());
     const int createdAtIndex = int(Movie::dbColumns().size()) + 1;
     DbRowBinder binder;
+    // Every title stored, kept only to bring the cached list up to date.
+    QList<Movie> movies;
     QList<qint64> storedCreatedAt;
-    storedCreatedAt.reserve(movies.size());
 
-    for (const Movie &movie : movies) {
-        qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
-        if (createdAt <= 0) {
-            // A title keeps its first-seen time across syncs. Looking each key
-            // up inside this transaction gives the same answer as a map read
-            // before it (every new title of one call gets the same time).
-            bool found = false;
-            if (!wasEmpty) {
-                stored.bindText(1, movie.keyId);
-                if (stored.next()) {
-                    createdAt = stored.integer(0);
-                    found = true;
+    while (std::optional<QList<Movie>> batch = next()) {
+        for (const Movie &movie : std::as_const(*batch)) {
+            qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
+            if (createdAt <= 0) {
+                // A title keeps its first-seen time across syncs. Looking each key
+                // up inside this transaction gives the same answer as a map read
+                // before it (every new title of one call gets the same time).
+                bool found = false;
+                if (!wasEmpty) {
+                    stored.bindText(1, movie.keyId);
+                    if (stored.next()) {
+                        createdAt = stored.integer(0);
+                        found = true;
+                    }
+                    stored.reset();
                 }
-                stored.reset();
+                if (!found)
+                    createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
             }
-            if (!found)
-                createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
-        }
 
-        binder.bindRow(insert, movie.toDbValues());
-        insert.bindInteger(createdAtIndex, createdAt);
-        insert.run();
-        insert.reset();
-        storedCreatedAt.append(createdAt);
+            binder.bindRow(insert, movie.toDbValues());
+            insert.bindInteger(createdAtIndex, createdAt);
+            insert.run();
+            insert.reset();
+            if (cache)
+                storedCreatedAt.append(createdAt);
+        }
+        if (cache) {
+            if (movies.isEmpty())
+                movies = std::move(*batch);
+            else
+                movies.append(std::move(*batch));
+        }
     }
     const qint64 dataVersion = db.integerOf("PRAGMA data_version");
-    transaction.commit();
+    {
+        // A whole catalogue fills the log with tens of megabytes; copying them
+        // into the file at once would keep the titles from the screens for
+        // that long. The copy is left to the next commit (or the close): the
+        // log is synced at this commit all the same, so nothing is less safe.
+        db.exec("PRAGMA wal_autocheckpoint = 0");
+        struct RestoreCheckpoints
+        {
+            DbConnection &db;
+            ~RestoreCheckpoints()
+            {
+                try {
+                    db.exec("PRAGMA wal_autocheckpoint = 1000");
+                } catch (const DbError &error) {
+                    qCWarning(lcKiveloDb) << "restoring log checkpoints failed:" << error.message();
+                }
+            }
+        } restore{db};
+        transaction.commit();
+    }
 
     // Bring the cached list up to date instead of reading every title again:
     // the stored rows of this batch replace their keys and go last, in the
@@ -613,6 +658,20 @@ QCoro::Task<> HistoryDb::upsertMovies(QList<Movie> movies)
     return onWorker([movies = std::move(movies), now = now()](Backend &b) {
         if (!movies.isEmpty())
             b.upsertMovies(movies, now);
+    });
+}
+
+QCoro::Task<> HistoryDb::storeMovieBatches(std::shared_ptr<MovieBatches> batches)
+{
+    return onWorker([batches = std::move(batches), now = now()](Backend &b) {
+        b.storeMovies(
+            [&batches]() -> std::optional<QList<Movie>> {
+                std::optional<QList<Movie>> batch = batches->next();
+                if (!batch && batches->failed())
+                    throw DbError(QStringLiteral("The titles to store were not read whole"));
+                return batch;
+            },
+            now);
     });
 }
 

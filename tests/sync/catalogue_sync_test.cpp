@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 using namespace kivelo;
@@ -188,6 +189,42 @@ TEST_F(CatalogueSync, BrokenServerLeavesTheLocalCopyUnchanged)
     server->stop();
     const QList<Movie> offline = test::waitTask(repository().syncMovies());
     EXPECT_EQ(keysOf(offline), keysOf(stored)) << "server down";
+    EXPECT_TRUE(notifications->shown.isEmpty());
+}
+
+// A first fill stores titles while the document is still arriving; a fault
+// found after some were stored must leave nothing behind, or the next sync
+// would take the rest for new releases.
+TEST_F(CatalogueSync, FirstFillThatFailsLateKeepsNothing)
+{
+    // Large enough that several batches are stored before the fault.
+    const nlohmann::json whole = nlohmann::json::parse(DevServer::generateCatalogue(7000));
+    nlohmann::json brokenAtTheEnd = whole;
+    brokenAtTheEnd["data"].push_back(42);
+
+    const struct
+    {
+        const char *name;
+        nlohmann::json document;
+        Fault fault;
+    } cases[] = {
+        {"an element that is not a title, last", brokenAtTheEnd, Fault{}},
+        {"cut off half-way", whole, Fault::cut()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setCatalogueDocument(c.document);
+        server->setFault("/catalogue/", c.fault);
+        EXPECT_TRUE(test::waitTask(repository().syncMovies()).isEmpty());
+        EXPECT_TRUE(test::waitTask(db->fetchMovies()).isEmpty());
+        EXPECT_TRUE(test::waitTask(db->fetchMovieKeys()).isEmpty());
+    }
+    server->clearFaults();
+    server->setCatalogueDocument(whole);
+
+    const QList<Movie> filled = test::waitTask(repository().syncMovies());
+    EXPECT_EQ(keysOf(filled), keysOf(ApiService::moviesFromDocument(whole)));
+    EXPECT_EQ(keysOf(test::waitTask(db->fetchMovies())), keysOf(filled));
     EXPECT_TRUE(notifications->shown.isEmpty());
 }
 

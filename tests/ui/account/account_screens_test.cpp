@@ -173,8 +173,10 @@ TEST_F(AccountTest, LogoutReplacesTheWholeStack)
     // The downloads screen reads its list from a service of this test's own.
     QTemporaryDir folders;
     ASSERT_TRUE(folders.isValid());
-    DownloadService downloads({.supportFolder = folders.filePath(QStringLiteral("support")),
-                               .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
+    DownloadServiceOptions options;
+    options.supportFolder = folders.filePath(QStringLiteral("support"));
+    options.downloadsFolder = folders.filePath(QStringLiteral("Downloads"));
+    DownloadService downloads(options);
     DownloadScreen::setDefaultService(&downloads);
     const auto restore = qScopeGuard([] { DownloadScreen::setDefaultService(nullptr); });
     AppRun app;

@@ -235,8 +235,10 @@ TEST_P(BrowseGridTest, GreatestWidthAndTilesFillingTheRowWithinIt)
         EXPECT_LE(width, max + 1e-6);
         EXPECT_NEAR(columns * width + (columns - 1) * spacing, c.available, 1e-6)
             << "the tiles do not fill the row";
-        if (columns > 1) // one column fewer would need wider tiles
+        // One column fewer would need wider tiles.
+        if (columns > 1) {
             EXPECT_GT(BrowseGrid::tileWidth(c.available, columns - 1, spacing), max);
+        }
     }
 }
 

@@ -82,13 +82,14 @@ QList<QQuickItem *> cardsOf(QQuickItem *row)
 QList<QQuickItem *> cardsOnceLaidOut(const std::function<QQuickItem *()> &row, int atLeast)
 {
     QList<QQuickItem *> cards;
-    QTest::qWaitFor(
+    // The caller checks how many came.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             QQuickItem *found = row();
             cards = found ? cardsOf(found) : QList<QQuickItem *>();
             return cards.size() >= atLeast;
         },
-        5000);
+        5000));
     return cards;
 }
 

@@ -185,8 +185,9 @@ TEST_F(BrowsePagesTest, UpdatesListsTheRecentTitlesAndAsksAgainOnEachVisit)
     // The answer can come at once (the reading found everything ready), so
     // the busy state is checked only while there is none.
     updates.setShown(true);
-    if (answered.isEmpty())
+    if (answered.isEmpty()) {
         EXPECT_TRUE(updates.busy());
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() >= 1; }, 10000));
     EXPECT_FALSE(updates.busy());
     EXPECT_EQ(updates.message(), QString());

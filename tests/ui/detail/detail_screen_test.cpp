@@ -296,8 +296,9 @@ TEST_F(DetailScreenTest, LayoutSwitchesAtABodyWidthOf980)
         ASSERT_NE(episodes, nullptr);
         QQuickItem *heading = findVisibleItem(episodes, QStringLiteral("cardHeading"));
         EXPECT_EQ(heading != nullptr, c.wide);
-        if (heading)
+        if (heading) {
             EXPECT_EQ(heading->property("text").toString(), "Episodes");
+        }
     }
     saveShot(app.window(), QStringLiteral("detail_show_800x700"));
 }
@@ -538,8 +539,9 @@ TEST_F(DetailScreenTest, TilesOpenWhatTheyShow)
     reveal(credit);
     app.click(credit);
     EXPECT_TRUE(QTest::qWaitFor([&] { return world().opener->opened.size() == 1; }, 3000));
-    if (!world().opener->opened.isEmpty())
+    if (!world().opener->opened.isEmpty()) {
         EXPECT_TRUE(world().opener->opened.at(0).path().contains(QStringLiteral("/person/")));
+    }
 
     // A playable episode opens the player with the episode's name.
     QSignalSpy opened(controller, &DetailScreen::playerOpened);

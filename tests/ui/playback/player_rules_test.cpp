@@ -224,8 +224,9 @@ TEST(PlayerTexts, StreamAddressesAreRequestedEncodedAsABrowserWould)
         const QString request = browserRequestUrl(QString::fromUtf8(c.address));
         EXPECT_EQ(request.toStdString(), c.request);
         // What the player opens must pass strict URL parsing.
-        if (request.startsWith(QLatin1String("http")))
+        if (request.startsWith(QLatin1String("http"))) {
             EXPECT_TRUE(mediaTargetForAddress(request).has_value());
+        }
     }
 }
 
@@ -527,8 +528,9 @@ TEST_F(PlayerRules, SeeksByButtonsAndDoubleTaps)
         engine->seeks.clear();
         c.act(*screen);
         EXPECT_EQ(engine->seeks, QList<qint64>{c.target});
-        if (*c.notice)
+        if (*c.notice) {
             EXPECT_EQ(screen->seekOverlayText(), QString::fromLatin1(c.notice));
+        }
     }
     // The notice goes 700 ms after the last double tap: a second tap 400 ms
     // after the first keeps it until 700 ms after the second. Measured, not

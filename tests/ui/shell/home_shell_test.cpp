@@ -123,8 +123,10 @@ TEST_F(HomeShellTest, SearchAndDownloadsOpenOnTopOfTheShell)
     // The downloads screen reads its list from a service of this test's own.
     QTemporaryDir folders;
     ASSERT_TRUE(folders.isValid());
-    DownloadService downloads({.supportFolder = folders.filePath(QStringLiteral("support")),
-                               .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
+    DownloadServiceOptions options;
+    options.supportFolder = folders.filePath(QStringLiteral("support"));
+    options.downloadsFolder = folders.filePath(QStringLiteral("Downloads"));
+    DownloadService downloads(options);
     DownloadScreen::setDefaultService(&downloads);
     const auto restore = qScopeGuard([] { DownloadScreen::setDefaultService(nullptr); });
 
@@ -135,9 +137,10 @@ TEST_F(HomeShellTest, SearchAndDownloadsOpenOnTopOfTheShell)
         app.click(QString::fromLatin1(button));
         ASSERT_TRUE(app.waitForScreen(QString::fromLatin1(screen)));
         EXPECT_EQ(app.depth(), 2);
-        if (QLatin1String(button) == QLatin1String("downloadsButton"))
+        if (QLatin1String(button) == QLatin1String("downloadsButton")) {
             EXPECT_EQ(text(app.need(QStringLiteral("downloadsTitle"))),
                       QStringLiteral("Downloads"));
+        }
         app.pressKey(Qt::Key_Left, Qt::AltModifier);
         ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
         EXPECT_EQ(app.depth(), 1);

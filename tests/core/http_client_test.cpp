@@ -239,12 +239,19 @@ TEST(HttpClient, AnswersOverTheLimitAreRefusedAsTheyArrive)
     char size[16];
     std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
     const RawServer endless(head + "Transfer-Encoding: chunked\r\n\r\n", size + chunk + "\r\n");
+    // Each answer is refused in well under a second. Once (in hundreds of
+    // runs) this test went past the test runner's limit instead: short time
+    // limits end such a request with a message that says how it went.
+    const HttpTimeLimits limits(std::chrono::seconds(10), std::chrono::seconds(20),
+                                std::chrono::seconds(20));
     for (const RawServer *server : {&announced, &endless}) {
         try {
             waitTask(httpGet(QUrl(server->url(QStringLiteral("/big"))), limit));
             ADD_FAILURE() << "no error";
         } catch (const FormatError &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("1 MiB"))) << e.message().toStdString();
+        } catch (const Error &e) {
+            ADD_FAILURE() << "not refused for its size: " << e.message().toStdString();
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <arpa/inet.h>
 #include <atomic>
+#include <mutex>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,15 @@ public:
 
     ~RawServer()
     {
+        {
+            // A client that holds its connection open without reading (or
+            // without sending its request) must not keep the server's thread,
+            // and so this destructor, waiting forever.
+            std::lock_guard lock(m_clientMutex);
+            m_stopping = true;
+            if (m_client >= 0)
+                ::shutdown(m_client, SHUT_RDWR);
+        }
         ::shutdown(m_listener, SHUT_RDWR);
         ::close(m_listener);
         m_thread.join();
@@ -59,6 +69,14 @@ private:
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)
                 return;
+            {
+                std::lock_guard lock(m_clientMutex);
+                if (m_stopping) {
+                    ::close(client);
+                    return;
+                }
+                m_client = client;
+            }
             ++m_connections;
             // Read the request head, then answer and hang up.
             std::string request;
@@ -75,6 +93,8 @@ private:
                 if (::send(client, m_repeat.data(), m_repeat.size(), MSG_NOSIGNAL) < 0)
                     break;
             }
+            std::lock_guard lock(m_clientMutex);
+            m_client = -1;
             ::shutdown(client, SHUT_RDWR);
             ::close(client);
         }
@@ -86,6 +106,9 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::atomic<int> m_connections{0};
+    std::mutex m_clientMutex;
+    int m_client = -1;
+    bool m_stopping = false;
     std::thread m_thread;
 };
 

@@ -98,6 +98,9 @@ public:
     explicit CatalogueSax(const KeepTitle &keep, const TitleBatches &batches = {})
         : m_keep(keep), m_batches(batches)
     {
+        // A batch is made in one block, not grown into it.
+        if (m_batches)
+            m_movies.reserve(kTitleBatchSize);
     }
 
     QList<Movie> finish()
@@ -213,8 +216,10 @@ public:
             if (!m_dataError && (!m_keep || m_keep(m_movie))) {
                 m_repeated.share(m_movie);
                 m_movies.append(std::move(m_movie));
-                if (m_batches && m_movies.size() >= kTitleBatchSize)
+                if (m_batches && m_movies.size() >= kTitleBatchSize) {
                     m_batches(std::exchange(m_movies, {}));
+                    m_movies.reserve(kTitleBatchSize);
+                }
             }
             ++m_index;
         }

@@ -1,5 +1,6 @@
 #include "services/history_db.h"
 
+#include "platform/freed_memory.h"
 #include "platform/platform.h"
 
 #include "models/text_form.h"
@@ -345,8 +346,10 @@ void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Mov
     DbQuery insert = db.query(upsertMovieSql().constData());
     const int createdAtIndex = int(Movie::dbColumns().size()) + 1;
     DbRowBinder binder;
-    // Every title stored, kept only to bring the cached list up to date.
-    QList<Movie> movies;
+    // Every title stored, kept only to bring the cached list up to date: as
+    // the batches came, since joining them would copy the whole catalogue
+    // again (and leave the copies' memory to the allocator).
+    QList<QList<Movie>> kept;
     QList<qint64> storedCreatedAt;
 
     while (std::optional<QList<Movie>> batch = next()) {
@@ -376,12 +379,8 @@ void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Mov
             if (cache)
                 storedCreatedAt.append(createdAt);
         }
-        if (cache) {
-            if (movies.isEmpty())
-                movies = std::move(*batch);
-            else
-                movies.append(std::move(*batch));
-        }
+        if (cache)
+            kept.append(std::move(*batch));
     }
     const qint64 dataVersion = db.integerOf("PRAGMA data_version");
     {
@@ -411,20 +410,29 @@ void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Mov
     if (!cache || moviesCacheVersion != dataVersion)
         return;
     QHash<QString, qsizetype> lastOccurrence;
-    for (qsizetype i = 0; i < movies.size(); ++i)
-        lastOccurrence.insert(movies[i].keyId, i);
+    qsizetype index = 0;
+    for (const QList<Movie> &batch : std::as_const(kept)) {
+        for (const Movie &m : batch)
+            lastOccurrence.insert(m.keyId, index++);
+    }
     QList<Movie> updated;
     updated.reserve(cache->size() + lastOccurrence.size());
     for (const Movie &m : std::as_const(*cache)) {
         if (!lastOccurrence.contains(m.keyId))
             updated.append(m);
     }
-    for (qsizetype i = 0; i < movies.size(); ++i) {
-        if (lastOccurrence.value(movies[i].keyId) != i)
-            continue;
-        Movie m = movies[i];
-        m.createdAt = firstOpen > 0 && storedCreatedAt[i] == firstOpen ? 0 : storedCreatedAt[i];
-        updated.append(std::move(m));
+    cache.reset();
+    index = 0;
+    for (QList<Movie> &batch : kept) {
+        for (Movie &m : batch) {
+            const qsizetype i = index++;
+            if (lastOccurrence.value(m.keyId) != i)
+                continue;
+            m.createdAt =
+                firstOpen > 0 && storedCreatedAt[i] == firstOpen ? 0 : storedCreatedAt[i];
+            updated.append(std::move(m));
+        }
+        batch = {};
     }
     moviesCache = std::move(updated);
 }
@@ -672,6 +680,9 @@ QCoro::Task<> HistoryDb::storeMovieBatches(std::shared_ptr<MovieBatches> batches
                 return batch;
             },
             now);
+        // The batches were made on the reading thread and released here, a
+        // few hundred kilobytes at a time: the C library keeps such blocks.
+        returnFreedMemory();
     });
 }
 

@@ -121,12 +121,6 @@ QCoro::Task<QList<Movie>> ApiService::fetchMovies(std::function<bool(const Movie
     return loadMovies(QUrl(m_endpoints.catalogueUrl), std::move(keep));
 }
 
-QCoro::Task<> ApiService::fetchMoviesInBatches(std::function<void(QList<Movie>)> batches) const
-{
-    co_await fetchCatalogue(QUrl(m_endpoints.catalogueUrl), {}, httpCatalogueDeadline(),
-                            std::move(batches));
-}
-
 QCoro::Task<QList<CastMember>> ApiService::fetchCast(QString tmdbId, bool isTv) const
 {
     const QString kind = isTv ? QStringLiteral("tv") : QStringLiteral("movie");

@@ -41,9 +41,6 @@ public:
     /// partial list. With `keep`, only the titles it answers true for are
     /// returned (the others are dropped while the document is read).
     QCoro::Task<QList<Movie>> fetchMovies(std::function<bool(const Movie &)> keep = {}) const;
-    /// The same titles, handed to `batches` on a reading thread as the
-    /// document is read (see fetchCatalogue); ends once the last is handed on.
-    QCoro::Task<> fetchMoviesInBatches(std::function<void(QList<Movie>)> batches) const;
 
     /// TMDB's cast of a movie or show, in TMDB's order. An empty id sends
     /// nothing and a status other than 200 gives an empty list; a network

@@ -25,10 +25,7 @@ namespace {
 class CatalogueReading
 {
 public:
-    CatalogueReading(KeepTitle keep, TitleBatches batches)
-        : m_keep(std::move(keep)), m_batches(std::move(batches))
-    {
-    }
+    explicit CatalogueReading(KeepTitle keep) : m_keep(std::move(keep)) {}
     ~CatalogueReading() { stop(); }
     CatalogueReading(const CatalogueReading &) = delete;
     CatalogueReading &operator=(const CatalogueReading &) = delete;
@@ -40,7 +37,7 @@ public:
             return;
         m_reader = std::thread([this] {
             try {
-                m_movies = readCatalogue(m_pieces, m_keep, m_batches);
+                m_movies = readCatalogue(m_pieces, m_keep);
             } catch (...) {
                 m_error = std::current_exception();
                 // What is still to come is not worth keeping.
@@ -60,15 +57,8 @@ public:
     /// The titles of the whole answer, once it has arrived.
     QList<Movie> finish()
     {
-        if (!m_reader.joinable()) {
-            QList<Movie> movies =
-                readCatalogueBody(std::exchange(m_body, {}), m_contentType, m_keep);
-            if (!m_batches)
-                return movies;
-            if (!movies.isEmpty())
-                m_batches(std::move(movies));
-            return {};
-        }
+        if (!m_reader.joinable())
+            return readCatalogueBody(std::exchange(m_body, {}), m_contentType, m_keep);
         m_pieces.close();
         m_reader.join();
         if (m_error)
@@ -87,7 +77,6 @@ public:
 
 private:
     KeepTitle m_keep;
-    TitleBatches m_batches;
     QByteArray m_contentType;
     QByteArray m_body;
     CataloguePieces m_pieces;
@@ -99,10 +88,10 @@ private:
 using Promise = QPromise<QList<Movie>>;
 
 /// Runs on the network thread.
-QCoro::Task<> transfer(QUrl url, KeepTitle keep, TitleBatches batches,
-                       std::chrono::milliseconds deadline, std::shared_ptr<Promise> promise)
+QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadline,
+                       std::shared_ptr<Promise> promise)
 {
-    auto reading = std::make_shared<CatalogueReading>(std::move(keep), std::move(batches));
+    auto reading = std::make_shared<CatalogueReading>(std::move(keep));
     try {
         BodyReceiver receiver{
             [reading](int status, const QByteArray &type) { reading->begin(status, type); },
@@ -155,7 +144,7 @@ QObject *transferThreadContext()
 } // namespace
 
 QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
-                                         std::chrono::milliseconds deadline, TitleBatches batches)
+                                         std::chrono::milliseconds deadline)
 {
     auto promise = std::make_shared<Promise>();
     QFuture<QList<Movie>> result = promise->future();
@@ -163,10 +152,8 @@ QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
 
     QMetaObject::invokeMethod(
         transferThreadContext(),
-        [url = std::move(url), keep = std::move(keep), batches = std::move(batches), deadline,
-         promise]() mutable {
-            transfer(std::move(url), std::move(keep), std::move(batches), deadline,
-                     std::move(promise));
+        [url = std::move(url), keep = std::move(keep), deadline, promise]() mutable {
+            transfer(std::move(url), std::move(keep), deadline, std::move(promise));
         },
         Qt::QueuedConnection);
 

@@ -17,13 +17,7 @@ namespace kivelo {
 /// for the whole transfer); a status other than 200 throws Error "Failed to
 /// load movies (<status>)"; a document that is not a catalogue throws
 /// FormatError as readCatalogue does. `keep` runs on the reading thread.
-///
-/// With `batches`, the titles go there as they are read, on the reading
-/// thread (see readCatalogue), and the list given back is empty. The last
-/// batch has been handed on when the task ends without an error; after an
-/// error, what was handed on must be dropped.
 QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
-                                         std::chrono::milliseconds deadline,
-                                         TitleBatches batches = {});
+                                         std::chrono::milliseconds deadline);
 
 } // namespace kivelo

@@ -95,13 +95,7 @@ struct Value
 class CatalogueSax
 {
 public:
-    explicit CatalogueSax(const KeepTitle &keep, const TitleBatches &batches = {})
-        : m_keep(keep), m_batches(batches)
-    {
-        // A batch is made in one block, not grown into it.
-        if (m_batches)
-            m_movies.reserve(kTitleBatchSize);
-    }
+    explicit CatalogueSax(const KeepTitle &keep) : m_keep(keep) {}
 
     QList<Movie> finish()
     {
@@ -109,11 +103,6 @@ public:
             throw FormatError(*m_topError);
         if (m_dataError)
             throw FormatError(*m_dataError);
-        if (m_batches) {
-            if (!m_movies.isEmpty())
-                m_batches(std::exchange(m_movies, {}));
-            return {};
-        }
         return std::move(m_movies);
     }
 
@@ -216,10 +205,6 @@ public:
             if (!m_dataError && (!m_keep || m_keep(m_movie))) {
                 m_repeated.share(m_movie);
                 m_movies.append(std::move(m_movie));
-                if (m_batches && m_movies.size() >= kTitleBatchSize) {
-                    m_batches(std::exchange(m_movies, {}));
-                    m_movies.reserve(kTitleBatchSize);
-                }
             }
             ++m_index;
         }
@@ -401,7 +386,6 @@ private:
     }
 
     const KeepTitle &m_keep;
-    const TitleBatches &m_batches;
     std::size_t m_depth = 0;
     bool m_topIsObject = false;
     std::optional<QString> m_topError;
@@ -463,10 +447,9 @@ private:
 };
 
 template <typename Iterator>
-QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep,
-                       const TitleBatches &batches = {})
+QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep)
 {
-    CatalogueSax sax(keep, batches);
+    CatalogueSax sax(keep);
     try {
         json::sax_parse(std::move(first), std::move(last), &sax);
     } catch (const json::exception &e) {
@@ -525,10 +508,9 @@ QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep)
     return readRange(utf8.data(), utf8.data() + utf8.size(), keep);
 }
 
-QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep,
-                           const TitleBatches &batches)
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep)
 {
-    return readRange(PieceIterator(&pieces), PieceIterator(), keep, batches);
+    return readRange(PieceIterator(&pieces), PieceIterator(), keep);
 }
 
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,

@@ -51,23 +51,9 @@ private:
     bool m_closed = false;
 };
 
-/// Where titles go when they are handed on in batches while the text is read
-/// (see readCatalogue). Called on the reading thread.
-using TitleBatches = std::function<void(QList<Movie> batch)>;
-
-/// How many titles a batch holds (the last one may hold fewer).
-inline constexpr qsizetype kTitleBatchSize = 2000;
-
 /// readCatalogue over text that arrives in pieces: reads as they come and
 /// returns once the text has ended (or throws at the first fault).
-///
-/// With `batches`, the titles are handed on in batches as they are read
-/// instead of returned (the list returned is then empty), so that the next
-/// step can start on them before the text has ended. A fault found later
-/// still throws, after batches were handed on: whoever takes them must be
-/// able to drop them all.
-QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep = {},
-                           const TitleBatches &batches = {});
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep = {});
 
 /// A catalogue response body, its text read by the body text rule.
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,

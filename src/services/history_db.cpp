@@ -1,12 +1,10 @@
 #include "services/history_db.h"
 
-#include "platform/freed_memory.h"
 #include "platform/platform.h"
 
 #include "models/text_form.h"
 #include "services/db_connection.h"
 #include "services/db_worker.h"
-#include "services/movie_batches.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -209,8 +207,6 @@ struct HistoryDb::Backend
 
     void ensureFirstOpen(qint64 now);
     void upsertMovies(const QList<Movie> &movies, qint64 now);
-    /// Stores the batches `next` gives until it gives none, in one transaction.
-    void storeMovies(const std::function<std::optional<QList<Movie>>()> &next, qint64 now);
     QList<Movie> fetchMovies();
 
     // The last catalogue read, handed out again (implicitly shared, no copy)
@@ -320,19 +316,6 @@ void HistoryDb::Backend::ensureFirstOpen(qint64 now)
 
 void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
 {
-    bool given = false;
-    storeMovies(
-        [&]() -> std::optional<QList<Movie>> {
-            if (std::exchange(given, true))
-                return std::nullopt;
-            return movies;
-        },
-        now);
-}
-
-void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Movie>>()> &next,
-                                     qint64 now)
-{
     DbConnection &db = this->db();
     // Taken out first, so that any failure below leaves no cached list behind.
     std::optional<QList<Movie>> cache = std::exchange(moviesCache, std::nullopt);
@@ -346,41 +329,33 @@ void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Mov
     DbQuery insert = db.query(upsertMovieSql().constData());
     const int createdAtIndex = int(Movie::dbColumns().size()) + 1;
     DbRowBinder binder;
-    // Every title stored, kept only to bring the cached list up to date: as
-    // the batches came, since joining them would copy the whole catalogue
-    // again (and leave the copies' memory to the allocator).
-    QList<QList<Movie>> kept;
     QList<qint64> storedCreatedAt;
+    storedCreatedAt.reserve(movies.size());
 
-    while (std::optional<QList<Movie>> batch = next()) {
-        for (const Movie &movie : std::as_const(*batch)) {
-            qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
-            if (createdAt <= 0) {
-                // A title keeps its first-seen time across syncs. Looking each key
-                // up inside this transaction gives the same answer as a map read
-                // before it (every new title of one call gets the same time).
-                bool found = false;
-                if (!wasEmpty) {
-                    stored.bindText(1, movie.keyId);
-                    if (stored.next()) {
-                        createdAt = stored.integer(0);
-                        found = true;
-                    }
-                    stored.reset();
+    for (const Movie &movie : movies) {
+        qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
+        if (createdAt <= 0) {
+            // A title keeps its first-seen time across syncs. Looking each key
+            // up inside this transaction gives the same answer as a map read
+            // before it (every new title of one call gets the same time).
+            bool found = false;
+            if (!wasEmpty) {
+                stored.bindText(1, movie.keyId);
+                if (stored.next()) {
+                    createdAt = stored.integer(0);
+                    found = true;
                 }
-                if (!found)
-                    createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
+                stored.reset();
             }
-
-            binder.bindRow(insert, movie.toDbValues());
-            insert.bindInteger(createdAtIndex, createdAt);
-            insert.run();
-            insert.reset();
-            if (cache)
-                storedCreatedAt.append(createdAt);
+            if (!found)
+                createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
         }
-        if (cache)
-            kept.append(std::move(*batch));
+
+        binder.bindRow(insert, movie.toDbValues());
+        insert.bindInteger(createdAtIndex, createdAt);
+        insert.run();
+        insert.reset();
+        storedCreatedAt.append(createdAt);
     }
     const qint64 dataVersion = db.integerOf("PRAGMA data_version");
     {
@@ -410,29 +385,20 @@ void HistoryDb::Backend::storeMovies(const std::function<std::optional<QList<Mov
     if (!cache || moviesCacheVersion != dataVersion)
         return;
     QHash<QString, qsizetype> lastOccurrence;
-    qsizetype index = 0;
-    for (const QList<Movie> &batch : std::as_const(kept)) {
-        for (const Movie &m : batch)
-            lastOccurrence.insert(m.keyId, index++);
-    }
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        lastOccurrence.insert(movies[i].keyId, i);
     QList<Movie> updated;
     updated.reserve(cache->size() + lastOccurrence.size());
     for (const Movie &m : std::as_const(*cache)) {
         if (!lastOccurrence.contains(m.keyId))
             updated.append(m);
     }
-    cache.reset();
-    index = 0;
-    for (QList<Movie> &batch : kept) {
-        for (Movie &m : batch) {
-            const qsizetype i = index++;
-            if (lastOccurrence.value(m.keyId) != i)
-                continue;
-            m.createdAt =
-                firstOpen > 0 && storedCreatedAt[i] == firstOpen ? 0 : storedCreatedAt[i];
-            updated.append(std::move(m));
-        }
-        batch = {};
+    for (qsizetype i = 0; i < movies.size(); ++i) {
+        if (lastOccurrence.value(movies[i].keyId) != i)
+            continue;
+        Movie m = movies[i];
+        m.createdAt = firstOpen > 0 && storedCreatedAt[i] == firstOpen ? 0 : storedCreatedAt[i];
+        updated.append(std::move(m));
     }
     moviesCache = std::move(updated);
 }
@@ -666,23 +632,6 @@ QCoro::Task<> HistoryDb::upsertMovies(QList<Movie> movies)
     return onWorker([movies = std::move(movies), now = now()](Backend &b) {
         if (!movies.isEmpty())
             b.upsertMovies(movies, now);
-    });
-}
-
-QCoro::Task<> HistoryDb::storeMovieBatches(std::shared_ptr<MovieBatches> batches)
-{
-    return onWorker([batches = std::move(batches), now = now()](Backend &b) {
-        b.storeMovies(
-            [&batches]() -> std::optional<QList<Movie>> {
-                std::optional<QList<Movie>> batch = batches->next();
-                if (!batch && batches->failed())
-                    throw DbError(QStringLiteral("The titles to store were not read whole"));
-                return batch;
-            },
-            now);
-        // The batches were made on the reading thread and released here, a
-        // few hundred kilobytes at a time: the C library keeps such blocks.
-        returnFreedMemory();
     });
 }
 

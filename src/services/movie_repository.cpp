@@ -1,9 +1,8 @@
 #include "services/movie_repository.h"
 
-#include "common/errors.h"
 #include "platform/startup_trace.h"
+#include "common/errors.h"
 #include "services/history_db.h"
-#include "services/movie_batches.h"
 #include "services/new_release_notifier.h"
 
 #include <QFuture>
@@ -145,16 +144,6 @@ QCoro::Task<QList<Movie>> MovieRepository::syncMovies()
     }
 }
 
-namespace {
-
-struct EndBatchesOnExit
-{
-    std::shared_ptr<MovieBatches> batches;
-    ~EndBatchesOnExit() { batches->fail(); }
-};
-
-} // namespace
-
 QCoro::Task<QList<Movie>> MovieRepository::_syncOnce()
 {
     co_await db().ensureFirstOpen();
@@ -165,33 +154,10 @@ QCoro::Task<QList<Movie>> MovieRepository::_syncOnce()
         // other sync can store in between (one runs at a time).
         QSet<QString> known = co_await db().fetchMovieKeys();
         if (known.isEmpty()) {
-            // First fill: nothing is announced. Each batch of titles is stored
-            // as soon as it has been read, so storing overlaps the transfer;
-            // it is one transaction, committed only once the whole document
-            // has been read, so a failed transfer keeps nothing.
-            auto batches = std::make_shared<MovieBatches>();
-            // However this frame ends, the store is not left waiting for more.
-            const EndBatchesOnExit endBatches{batches};
-            QCoro::Task<> storing = db().storeMovieBatches(batches);
-            QCoro::Task<> reading = m_api.fetchMoviesInBatches(
-                [batches](QList<Movie> batch) { batches->push(std::move(batch)); });
-            std::exception_ptr readError;
-            try {
-                co_await std::move(reading);
-                batches->close();
-            } catch (...) {
-                readError = std::current_exception();
-                batches->fail();
-            }
-            if (readError) {
-                // The store gives up, keeping nothing; the reason to tell is the read's.
-                try {
-                    co_await std::move(storing);
-                } catch (const std::exception &) {
-                }
-                std::rethrow_exception(readError);
-            }
-            co_await std::move(storing);
+            // First fill: nothing is announced. The list is handed over whole,
+            // so it is released on the database's thread once stored.
+            QList<Movie> remote = co_await m_api.fetchMovies();
+            co_await db().upsertMovies(std::move(remote));
         } else {
             // The new titles, in document order; the set goes with the reader
             // and is released on its thread.

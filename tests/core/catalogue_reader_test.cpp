@@ -131,34 +131,6 @@ TEST(CatalogueReader, PiecesReadTheSameAsTheWholeText)
     }
 }
 
-// Handed on in batches, the titles are the same, in the same order, and the
-// batches are full ones but the last.
-TEST(CatalogueReader, BatchesHoldTheSameTitlesInOrder)
-{
-    for (const qsizetype count : {qsizetype(0), qsizetype(1), kTitleBatchSize,
-                                  kTitleBatchSize * 2 + 5}) {
-        SCOPED_TRACE(count);
-        std::string text = R"({"data": [)";
-        for (qsizetype i = 0; i < count; ++i)
-            text += std::string(i ? "," : "") + R"({"moviename": "T)" + std::to_string(i) + R"("})";
-        text += "]}";
-        CataloguePieces pieces;
-        pieces.push(QByteArray::fromStdString(text));
-        pieces.close();
-        QList<qsizetype> sizes;
-        QList<Movie> joined;
-        const QList<Movie> returned = readCatalogue(pieces, {}, [&](QList<Movie> batch) {
-            sizes.append(batch.size());
-            joined.append(batch);
-        });
-        EXPECT_TRUE(returned.isEmpty());
-        EXPECT_EQ(joined, readCatalogue(text));
-        for (qsizetype i = 0; i + 1 < sizes.size(); ++i)
-            EXPECT_EQ(sizes[i], kTitleBatchSize);
-        EXPECT_FALSE(sizes.contains(0));
-    }
-}
-
 // A transfer that fails part-way ends the reading at once, as a cut-off
 // document, instead of leaving the reader waiting for pieces that never come.
 TEST(CatalogueReader, AnAbortedTransferEndsTheReading)

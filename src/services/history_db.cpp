@@ -363,6 +363,8 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
         // into the file at once would keep the titles from the screens for
         // that long. The copy is left to the next commit (or the close): the
         // log is synced at this commit all the same, so nothing is less safe.
+        // SQLite's own setting, which every other commit keeps.
+        static constexpr const char *restoreSql = "PRAGMA wal_autocheckpoint = 1000";
         db.exec("PRAGMA wal_autocheckpoint = 0");
         struct RestoreCheckpoints
         {
@@ -370,7 +372,7 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
             ~RestoreCheckpoints()
             {
                 try {
-                    db.exec("PRAGMA wal_autocheckpoint = 1000");
+                    db.exec(restoreSql);
                 } catch (const DbError &error) {
                     qCWarning(lcKiveloDb) << "restoring log checkpoints failed:" << error.message();
                 }

@@ -11,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 #include <atomic>
@@ -40,9 +39,8 @@ QImage roundCorners(const QImage &image, QSize size, ArtworkCorners corners)
 {
     QSize shape = size.scaled(image.size(), Qt::KeepAspectRatio);
     shape = shape.expandedTo(QSize(1, 1));
-    const QRect crop(QPoint((image.width() - shape.width()) / 2,
-                            (image.height() - shape.height()) / 2),
-                     shape);
+    const QRect crop(
+        QPoint((image.width() - shape.width()) / 2, (image.height() - shape.height()) / 2), shape);
     // A picture smaller than the box is drawn larger: so is its radius.
     const qreal radius = qreal(corners.radius) * shape.width() / size.width();
     QImage rounded(shape, QImage::Format_ARGB32_Premultiplied);
@@ -51,18 +49,10 @@ QImage roundCorners(const QImage &image, QSize size, ArtworkCorners corners)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(image.copy(crop)));
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(shape)), radius, radius);
-    if (corners.squareBottom) {
-        // The lower half stays square.
-        const qreal half = shape.height() / 2.0;
-        outline = outline.united([&] {
-            QPainterPath lower;
-            lower.addRect(QRectF(0, half, shape.width(), shape.height() - half));
-            return lower;
-        }());
-    }
-    painter.drawPath(outline);
+    // A square bottom: the rounded outline reaches past the lower edge and
+    // the picture's own edge cuts it there.
+    const qreal reach = corners.squareBottom ? radius : 0;
+    painter.drawRoundedRect(QRectF(0, 0, shape.width(), shape.height() + reach), radius, radius);
     painter.end();
     return rounded;
 }
@@ -161,7 +151,8 @@ quint64 ArtworkLoader::load(const QUrl &url, QSize size, ArtworkCorners corners,
                         watcher->deleteLater();
                         done(image, image.isNull() ? QStringLiteral("Not a picture") : QString());
                     });
-            watcher->setFuture(runInBackground([bytes, size, corners] { return decode(bytes, size, corners); }));
+            watcher->setFuture(
+                runInBackground([bytes, size, corners] { return decode(bytes, size, corners); }));
         });
     return ticket;
 }

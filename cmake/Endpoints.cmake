@@ -25,3 +25,11 @@ set(KIVELO_ACCOUNT_API_BASE     "${_dev}/account"             CACHE STRING "Acco
 set(KIVELO_SUPPORT_EMAIL        "support@kivelo.localhost"    CACHE STRING "Support mail address")
 set(KIVELO_SUPPORT_SITE_URL     "${_dev}/support/"            CACHE STRING "Support web site (ends with /)")
 set(KIVELO_TRAILER_WATCH_BASE   "${_dev}/youtube"             CACHE STRING "Trailer watch site (no trailing /)")
+
+# Links from the catalogue are appended to the stream base: only a base whose host is
+# closed by a "/" keeps every link on that host (with "https://s.example.com", a link
+# "@other.example/x" would send playback and downloads to other.example).
+if(NOT KIVELO_STREAM_BASE_URL MATCHES "^[A-Za-z][A-Za-z0-9+.-]*://[^/?#]+/([^?#]*/)?$")
+  message(FATAL_ERROR "KIVELO_STREAM_BASE_URL must be an address whose path ends in \"/\" "
+    "(e.g. https://stream.example.com/), not \"${KIVELO_STREAM_BASE_URL}\"")
+endif()

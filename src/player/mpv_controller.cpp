@@ -1,6 +1,7 @@
 #include "player/mpv_controller.h"
 
 #include "player/media_request.h"
+#include "player/media_time.h"
 #include "player/mpv_library.h"
 #include "player/mpv_properties.h"
 #include "player/player_log.h"
@@ -59,10 +60,7 @@ qint64 secondsToMs(const mpv_event_property &property)
 {
     if (property.format != MPV_FORMAT_DOUBLE)
         return 0;
-    const double seconds = *static_cast<const double *>(property.data);
-    if (!std::isfinite(seconds) || seconds <= 0)
-        return 0;
-    return qint64(seconds * 1000.0); // truncated to whole milliseconds
+    return mediaMsFromSeconds(*static_cast<const double *>(property.data));
 }
 
 bool flagValue(const mpv_event_property &property)

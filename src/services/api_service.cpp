@@ -7,6 +7,8 @@
 #include "services/body_decoding.h"
 #include "services/catalogue_reader.h"
 #include "services/http_client.h"
+#include "services/net_log.h"
+#include "services/request_url.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -183,7 +185,16 @@ QString ApiService::profileUrl(const QString &path) const
 
 QString ApiService::streamUrl(const QString &link) const
 {
-    return link.isEmpty() ? QString() : m_endpoints.streamBaseUrl + link;
+    if (link.isEmpty())
+        return {};
+    QString address = m_endpoints.streamBaseUrl + link;
+    // A link comes from the catalogue: it may add a path to the stream host, never name
+    // another host for the player and the downloads to fetch from.
+    if (!keepsSchemeAndHost(m_endpoints.streamBaseUrl, address)) {
+        qCWarning(lcNet) << "a stream link would leave the stream host; it is not used";
+        return {};
+    }
+    return address;
 }
 
 QList<Movie> ApiService::moviesFromDocument(const nlohmann::json &document)

@@ -67,6 +67,8 @@ public:
     QString posterUrl(const QString &path) const;
     QString bannerUrl(const QString &path) const;
     QString profileUrl(const QString &path) const;
+    /// Also "" when the link would move the address off the stream host's scheme and host
+    /// (a base without its closing "/" and a link such as "@other.example/x").
     QString streamUrl(const QString &link) const;
 
     // Answer bodies, already parsed, to records. Each throws FormatError for

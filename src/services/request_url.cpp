@@ -22,17 +22,34 @@ bool isUrlChar(unsigned char c)
     return allowed.find(char(c)) != std::string_view::npos;
 }
 
-} // namespace
-
-QString browserRequestUrl(const QString &address)
+// Where the host (with user and port) of an address ends: the first "/", "?" or "#" after
+// the scheme's "://"; 0 for text without a scheme.
+qsizetype hostEnd(QStringView address)
 {
     const qsizetype schemeEnd = address.indexOf(u"://");
     if (schemeEnd <= 0)
-        return address;
+        return 0;
+    qsizetype end = schemeEnd + 3;
+    while (end < address.size() && !QStringView(u"/?#").contains(address.at(end)))
+        ++end;
+    return end;
+}
+
+} // namespace
+
+bool keepsSchemeAndHost(const QString &base, const QString &address)
+{
+    const qsizetype end = hostEnd(base);
+    return hostEnd(address) == end && QStringView(address).left(end).compare(
+                                          QStringView(base).left(end), Qt::CaseInsensitive) == 0;
+}
+
+QString browserRequestUrl(const QString &address)
+{
     // Scheme and host (with user and port) stay: a host is never percent-encoded.
-    qsizetype restStart = schemeEnd + 3;
-    while (restStart < address.size() && !QStringView(u"/?#").contains(address.at(restStart)))
-        ++restStart;
+    const qsizetype restStart = hostEnd(address);
+    if (restStart == 0)
+        return address;
 
     const QByteArray rest = address.mid(restStart).toUtf8();
     QByteArray encoded;

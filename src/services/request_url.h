@@ -15,4 +15,10 @@ namespace kivelo {
 /// path) is returned unchanged.
 QString browserRequestUrl(const QString &address);
 
+/// Whether `address` has the scheme and host (with user and port) of `base`, read the way
+/// browserRequestUrl reads them: the scheme up to "://", the host up to the first "/", "?"
+/// or "#" after it. A link appended to a base that ends in "/" can never move the host; to
+/// a base without it, a link such as "@other.example/x" or ".other.example/x" would.
+bool keepsSchemeAndHost(const QString &base, const QString &address);
+
 } // namespace kivelo

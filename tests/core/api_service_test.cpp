@@ -715,6 +715,43 @@ TEST(ApiServiceAddresses, ArgumentAppendedUnchanged)
             << c.argument;
 }
 
+// The stream host is fixed by the build: a link from the catalogue adds a path to it and
+// never names another host, even for a base that lacks its closing "/".
+TEST(ApiServiceAddresses, AStreamLinkCannotMoveTheHost)
+{
+    const struct
+    {
+        const char *base;
+        const char *link;
+        const char *address; // "" when refused
+    } cases[] = {
+        {"https://s.example.com", "@other.example/x.mp4", ""},
+        {"https://s.example.com", ".other.example/x.mp4", ""},
+        {"https://s.example.com", ":8443/x.mp4", ""},
+        {"https://s.example.com", "\\other.example/x.mp4", ""},
+        {"https://s.example.com", "/x.mp4", "https://s.example.com/x.mp4"},
+        {"https://s.example.com", "?v=x.mp4", "https://s.example.com?v=x.mp4"},
+        {"https://s.example.com/videos", "@other.example/x", "https://s.example.com/videos@other.example/x"},
+        {"https://s.example.com/", "@other.example/x.mp4", "https://s.example.com/@other.example/x.mp4"},
+        {"https://s.example.com/", "//other.example/x.mp4",
+         "https://s.example.com///other.example/x.mp4"},
+        {"https://s.example.com/", "https://other.example/x.mp4",
+         "https://s.example.com/https://other.example/x.mp4"},
+        {"HTTPS://S.example.com/", "a.mp4", "HTTPS://S.example.com/a.mp4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " + " + c.link);
+        Endpoints endpoints = Endpoints::forDevserver("http://127.0.0.1:1");
+        endpoints.streamBaseUrl = QString::fromUtf8(c.base);
+        const QString address = ApiService(endpoints).streamUrl(QString::fromUtf8(c.link));
+        EXPECT_EQ(address.toStdString(), c.address);
+        if (!address.isEmpty()) {
+            const QUrl sent(browserRequestUrl(address), QUrl::StrictMode);
+            EXPECT_EQ(sent.host(), QUrl(endpoints.streamBaseUrl).host());
+        }
+    }
+}
+
 TEST(ApiServiceAddresses, StreamLinksAreRequestedAsABrowserSendsThem)
 {
     const struct

@@ -2,6 +2,8 @@
 // speed, volume, brightness, picture-in-picture and full-screen controls, and the keys.
 #include "screens/playback/player_screen.h"
 
+#include "player/media_time.h"
+
 #include "services/pip_service.h"
 
 #include <QQuickWindow>
@@ -103,8 +105,10 @@ void PlayerScreen::stepForward()
 
 void PlayerScreen::seekTo(double positionMs)
 {
+    // A position from outside (the seek bar, the desktop's media controls) is held to the
+    // range a video can have before it is rounded: out of range, the rounding is undefined.
     if (m_engine && std::isfinite(positionMs))
-        m_engine->seek(std::max<qint64>(qint64(std::llround(positionMs)), 0));
+        m_engine->seek(clampedMediaMs(std::round(positionMs)));
 }
 
 void PlayerScreen::doubleTap(double x, double width)

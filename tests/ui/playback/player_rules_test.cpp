@@ -3,6 +3,7 @@
 // menus and the stall limit. The real engine is exercised in player_screen_test.cpp.
 #include "platform/platform.h"
 #include "player/media_request.h"
+#include "player/media_time.h"
 #include "player/player_engine.h"
 #include "screens/playback/player_format.h"
 #include "screens/playback/player_screen.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -546,6 +548,50 @@ TEST_F(PlayerRules, SeeksByButtonsAndDoubleTaps)
     EXPECT_EQ(screen->seekOverlayText(), "-5s");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->seekOverlayText().isEmpty(); }, 5000));
     EXPECT_GE(clock.elapsed() - secondTap, PlayerScreen::kSeekNoticeMs * 95 / 100);
+}
+
+// A stream reports its length and position, and a crafted one can claim any figure.
+// Converted unchecked, 1e300 seconds made a negative length: a step forward jumped to 0
+// and the desktop's media controls dropped the length.
+TEST(PlayerFigures, TimesFromTheStreamStayInRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double seconds;
+        qint64 ms;
+    } cases[] = {
+        {0, 0},           {1.2349, 1234},   {5400, 5400000},   {-3, 0},           {-1e300, 0},
+        {1e300, kMaxMediaMs}, {9.3e15, kMaxMediaMs}, {inf, 0}, {-inf, 0},         {nan, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(mediaMsFromSeconds(c.seconds), c.ms);
+    }
+    // The longest video still has a length in microseconds and room for a step forward.
+    EXPECT_GT(kMaxMediaMs * 1000 + 10000 * 1000, kMaxMediaMs);
+}
+
+TEST_F(PlayerRules, SeeksFromOutsideStayInRange)
+{
+    ScriptedEngine *engine = makeScreen();
+    screen->start();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double positionMs;
+        QList<qint64> seeks;
+    } cases[] = {
+        {61000.6, {61001}}, {-20, {0}},       {1e300, {kMaxMediaMs}}, {-1e300, {0}},
+        {9.3e18, {kMaxMediaMs}}, {inf, {}}, {std::numeric_limits<double>::quiet_NaN(), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.positionMs);
+        engine->seeks.clear();
+        screen->seekTo(c.positionMs);
+        EXPECT_EQ(engine->seeks, c.seeks);
+    }
 }
 
 TEST_F(PlayerRules, ControlsHideOnlyWhilePlaying)

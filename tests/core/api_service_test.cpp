@@ -12,10 +12,10 @@
 
 #include <QTcpServer>
 #include <condition_variable>
-#include <mutex>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 using namespace kivelo;
@@ -731,8 +731,10 @@ TEST(ApiServiceAddresses, AStreamLinkCannotMoveTheHost)
         {"https://s.example.com", "\\other.example/x.mp4", ""},
         {"https://s.example.com", "/x.mp4", "https://s.example.com/x.mp4"},
         {"https://s.example.com", "?v=x.mp4", "https://s.example.com?v=x.mp4"},
-        {"https://s.example.com/videos", "@other.example/x", "https://s.example.com/videos@other.example/x"},
-        {"https://s.example.com/", "@other.example/x.mp4", "https://s.example.com/@other.example/x.mp4"},
+        {"https://s.example.com/videos", "@other.example/x",
+         "https://s.example.com/videos@other.example/x"},
+        {"https://s.example.com/", "@other.example/x.mp4",
+         "https://s.example.com/@other.example/x.mp4"},
         {"https://s.example.com/", "//other.example/x.mp4",
          "https://s.example.com///other.example/x.mp4"},
         {"https://s.example.com/", "https://other.example/x.mp4",

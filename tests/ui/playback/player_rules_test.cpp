@@ -12,13 +12,13 @@
 #include "support/wait_task.h"
 #include "ui/playback/scripted_engine.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace kivelo;
@@ -562,8 +562,16 @@ TEST(PlayerFigures, TimesFromTheStreamStayInRange)
         double seconds;
         qint64 ms;
     } cases[] = {
-        {0, 0},           {1.2349, 1234},   {5400, 5400000},   {-3, 0},           {-1e300, 0},
-        {1e300, kMaxMediaMs}, {9.3e15, kMaxMediaMs}, {inf, 0}, {-inf, 0},         {nan, 0},
+        {0, 0},
+        {1.2349, 1234},
+        {5400, 5400000},
+        {-3, 0},
+        {-1e300, 0},
+        {1e300, kMaxMediaMs},
+        {9.3e15, kMaxMediaMs},
+        {inf, 0},
+        {-inf, 0},
+        {nan, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -583,8 +591,13 @@ TEST_F(PlayerRules, SeeksFromOutsideStayInRange)
         double positionMs;
         QList<qint64> seeks;
     } cases[] = {
-        {61000.6, {61001}}, {-20, {0}},       {1e300, {kMaxMediaMs}}, {-1e300, {0}},
-        {9.3e18, {kMaxMediaMs}}, {inf, {}}, {std::numeric_limits<double>::quiet_NaN(), {}},
+        {61000.6, {61001}},
+        {-20, {0}},
+        {1e300, {kMaxMediaMs}},
+        {-1e300, {0}},
+        {9.3e18, {kMaxMediaMs}},
+        {inf, {}},
+        {std::numeric_limits<double>::quiet_NaN(), {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.positionMs);

@@ -311,9 +311,9 @@ TEST(SingleInstanceTest, ALockThatNoLiveProcessHoldsIsTakenOver)
             asUser = plain.becomeIt();
         }
 
-        // The wait is longer than a fresh file's grace, and ends in
+        // The wait is well beyond a fresh file's grace, and ends in
         // "unreachable" when the file is never taken over.
-        Probe first(home.data.path(), 3000, home.environment(), asUser);
+        Probe first(home.data.path(), SingleInstance::kStaleLockMs * 4, home.environment(), asUser);
         ASSERT_TRUE(first.saw("primary"))
             << first.output.toStdString() << first.errors().toStdString();
         Probe later(home.data.path(), 5000, home.environment(), asUser);

@@ -107,14 +107,16 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(KIVELO_APP_ID));
 
     // One copy per user: a second launch brings the running one to the front
-    // and ends here, before it reads or writes any of the user's files.
+    // and ends here, before it reads or writes any of the user's files. The
+    // lock lives in the machine's own data folder: a roaming one follows the
+    // user to other machines, where no copy of this machine runs.
     kivelo::SingleInstance instance(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     switch (instance.claim()) {
     case kivelo::SingleInstance::Claim::HandedOver:
         return 0;
     case kivelo::SingleInstance::Claim::Unreachable:
-        std::fprintf(stderr, "kivelo: another copy is running but does not answer\n");
+        std::fprintf(stderr, "kivelo: %s\n", qPrintable(instance.unreachableMessage()));
         return 1;
     case kivelo::SingleInstance::Claim::Primary:
         break;

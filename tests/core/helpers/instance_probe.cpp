@@ -2,7 +2,8 @@
 // and says what came of it; the single-instance tests run several of these.
 //
 // Usage: kivelo_instance_probe <data folder> [wait ms]
-// Prints "primary", "handed-over" or "unreachable". A primary then prints
+// Prints "primary", "handed-over" or "unreachable" (and, on standard error,
+// the message the app shows for it). A primary then prints
 // "activated" for each later launch and runs until killed or its standard
 // input closes. Exit status: 0, or 1 when unreachable.
 #include "platform/single_instance.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
         return 0;
     case SingleInstance::Claim::Unreachable:
         std::printf("unreachable\n");
+        std::fprintf(stderr, "%s\n", qPrintable(instance.unreachableMessage()));
         return 1;
     case SingleInstance::Claim::Primary:
         break;

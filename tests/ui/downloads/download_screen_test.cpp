@@ -914,10 +914,14 @@ TEST_F(DownloadScreenUiTest, FailedRowSaysWhyUnderFailed)
         EXPECT_EQ(textIn(row, QStringLiteral("downloadFailure")), e.reason);
         if (e.reason.isEmpty())
             continue;
-        // Under the state line, as plain text.
+        // Under the state line (once the row has laid out the line it just
+        // gained), as plain text.
         QQuickItem *state = findVisibleItem(row, QStringLiteral("downloadState"));
         QQuickItem *reason = findVisibleItem(row, QStringLiteral("downloadFailure"));
-        EXPECT_GE(reason->mapToScene({0, 0}).y(), state->mapToScene({0, state->height()}).y());
+        const auto top = [&] { return reason->mapToScene({0, 0}).y(); };
+        const auto stateBottom = [&] { return state->mapToScene({0, state->height()}).y(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return top() >= stateBottom(); }, 5000))
+            << top() << " above " << stateBottom();
         EXPECT_EQ(reason->property("textFormat").toInt(), Qt::PlainText);
     }
     const QList<Node> nodes = accessibleTree(app.window());

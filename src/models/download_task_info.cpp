@@ -25,6 +25,41 @@ std::optional<DownloadStatus> downloadStatusFromName(const QString &name)
     return std::nullopt;
 }
 
+QString downloadFailureName(DownloadFailureKind kind)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<DownloadFailureKind>();
+    return QString::fromLatin1(meta.valueToKey(int(kind)));
+}
+
+namespace {
+
+/// The reason kept with a failed task; anything unexpected is no reason, not
+/// a damaged list: these keys came later than the rest of the record.
+DownloadFailure failureFromJson(const nlohmann::json &object)
+{
+    DownloadFailure failure;
+    const auto reason = object.find("failureReason");
+    if (reason == object.end() || !reason->is_string())
+        return failure;
+    const QString name = QString::fromStdString(reason->get<std::string>());
+    const QMetaEnum meta = QMetaEnum::fromType<DownloadFailureKind>();
+    for (int i = 0; i < meta.keyCount(); ++i) {
+        if (name == QLatin1String(meta.key(i)))
+            failure.kind = DownloadFailureKind(meta.value(i));
+    }
+    if (failure.kind != DownloadFailureKind::serverRefused)
+        return failure;
+    const auto status = object.find("failureStatus");
+    if (status != object.end() && status->is_number_integer()) {
+        const qint64 code = status->get<qint64>();
+        if (code >= 100 && code <= 599)
+            failure.httpStatus = int(code);
+    }
+    return failure;
+}
+
+} // namespace
+
 DownloadTaskInfo DownloadTaskInfo::fromJson(const nlohmann::json &object)
 {
     using namespace json_fields;
@@ -46,6 +81,8 @@ DownloadTaskInfo DownloadTaskInfo::fromJson(const nlohmann::json &object)
     task.status = status == object.end()
                       ? DownloadStatus::queued
                       : downloadStatusFromName(textForm(*status)).value_or(DownloadStatus::queued);
+    if (task.status == DownloadStatus::failed)
+        task.failure = failureFromJson(object);
     return task;
 }
 
@@ -62,6 +99,11 @@ nlohmann::ordered_json DownloadTaskInfo::toJson() const
     object["totalBytes"] = totalBytes;
     object["downloadedBytes"] = downloadedBytes;
     object["status"] = downloadStatusName(status).toStdString();
+    if (status == DownloadStatus::failed && failure.kind != DownloadFailureKind::none) {
+        object["failureReason"] = downloadFailureName(failure.kind).toStdString();
+        if (failure.httpStatus > 0)
+            object["failureStatus"] = failure.httpStatus;
+    }
     return object;
 }
 

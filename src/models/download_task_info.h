@@ -22,9 +22,36 @@ enum class DownloadStatus {
     canceled,    ///< never set by the program; accepted when read
 };
 Q_ENUM_NS(DownloadStatus)
+
+/// Why a task failed, stored in the task list file by its name.
+enum class DownloadFailureKind {
+    none,           ///< not failed, or failed before reasons were kept
+    noRoom,         ///< the target volume has no room for the file
+    serverRefused,  ///< the server answered with an error status
+    connectionLost, ///< the connection ended before the whole file came
+    stalled,        ///< no byte came for the stall limit
+    unwritable,     ///< the file could not be made, written or kept
+    unreachable,    ///< no answer: no connection, host not found, refused
+    badAddress,     ///< an address (or a redirect) that cannot be fetched
+};
+Q_ENUM_NS(DownloadFailureKind)
 } // namespace DownloadStatuses
 
 using DownloadStatus = DownloadStatuses::DownloadStatus;
+using DownloadFailureKind = DownloadStatuses::DownloadFailureKind;
+
+/// Why a task failed; none for a task that did not.
+struct DownloadFailure
+{
+    DownloadFailureKind kind = DownloadFailureKind::none;
+    /// The server's status with `serverRefused`, when it sent one; else 0.
+    int httpStatus = 0;
+
+    bool operator==(const DownloadFailure &) const = default;
+};
+
+/// "noRoom", "serverRefused", ...: the name a reason is stored under.
+QString downloadFailureName(DownloadFailureKind kind);
 
 /// "queued", "downloading", ...: the name a state is stored under.
 QString downloadStatusName(DownloadStatus status);
@@ -59,15 +86,23 @@ public:
     qint64 totalBytes = 0; ///< the announced size, 0 when none was announced
     qint64 downloadedBytes = 0;
     DownloadStatus status = DownloadStatus::queued;
+    /// Why a `failed` task failed; none in every other state.
+    DownloadFailure failure;
 
     /// One element of the task list file. Text keys take any value (its text
     /// form; a missing or null "title" reads "Unknown"); number keys take a
     /// number (cut toward zero, "progress" kept within 0..100) or null, and
     /// any other kind throws FormatError. A "status" that names no state
-    /// exactly reads `queued`. Unknown keys are ignored.
+    /// exactly reads `queued`. Unknown keys are ignored. The failure's
+    /// "failureReason" (a reason's exact name) and "failureStatus" (an HTTP
+    /// status, 100..599) are read for a failed task only, and a value of any
+    /// other kind or range is ignored: a file from before reasons were kept,
+    /// or one a later version wrote, reads as failed without a reason.
     static DownloadTaskInfo fromJson(const nlohmann::json &object);
 
-    /// The object written to the task list file, its keys in a fixed order.
+    /// The object written to the task list file, its keys in a fixed order;
+    /// "failureReason" (and "failureStatus" when there is one) follow
+    /// "status" for a failed task with a reason, and are left out otherwise.
     nlohmann::ordered_json toJson() const;
 
     bool operator==(const DownloadTaskInfo &) const = default;
@@ -78,3 +113,4 @@ using DownloadTaskList = QList<DownloadTaskInfo>;
 } // namespace kivelo
 
 Q_DECLARE_METATYPE(kivelo::DownloadTaskInfo)
+Q_DECLARE_METATYPE(kivelo::DownloadFailure)

@@ -407,9 +407,10 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
         m_jobs.remove(id);
         co_return;
     }
-    if (overwrite && !task->filePath.isEmpty() && QFileInfo::exists(task->filePath))
+    if (overwrite && !task->filePath.isEmpty() && existsOnDisk(task->filePath))
         QFile::remove(task->filePath);
     task->status = DownloadStatus::downloading;
+    task->failure = {};
     co_await saveQuietly();
     // Paused or deleted while the list was being saved: that has the last word.
     if (!self || !isCurrent(job))
@@ -425,7 +426,7 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
     const QUrl url(browserRequestUrl(task->url), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
-        fail(job, QStringLiteral("not an http address"));
+        fail(job, QStringLiteral("not an http address"), {DownloadFailureKind::badAddress, 0});
         co_return;
     }
 
@@ -435,6 +436,10 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
     setup.readBufferBytes = m_options.readBufferBytes;
     setup.stallTimeout = m_options.stallTimeout.value_or(httpStallTimeout());
     setup.maxRedirects = kMaxRedirects;
+    setup.nextName = nextNames(*task);
+    setup.createFile = m_options.createFile;
+    setup.syncFile = m_options.syncFile;
+    setup.freeBytes = m_options.freeBytes;
     DownloadTransfer *transfer = DownloadTransfer::create(std::move(setup));
     job->transfer = transfer;
     job->context.reset(new QObject);
@@ -444,17 +449,58 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
         if (const auto job = weak.lock())
             onBodyBegun(job, size);
     });
+    connect(transfer, &DownloadTransfer::fileMade, context, [this, weak](const QString &path) {
+        if (const auto job = weak.lock())
+            onFileMade(job, path);
+    });
     connect(transfer, &DownloadTransfer::progressed, context, [this, weak] {
         if (const auto job = weak.lock())
             onProgressed(job);
     });
     connect(transfer, &DownloadTransfer::ended, context,
-            [this, weak](bool completed, const QString &why, qint64 received) {
+            [this, weak](bool completed, const DownloadFailure &failure, const QString &why,
+                         qint64 received) {
                 if (const auto job = weak.lock())
-                    onEnded(job, completed, why, received);
+                    onEnded(job, completed, failure, why, received);
             });
     // Started once every signal has its receiver.
     transfer->start();
+}
+
+std::function<QString()> DownloadService::nextNames(const DownloadTaskInfo &task) const
+{
+    // The names the naming rule gives the title, in the task's folder, past
+    // the names other tasks hold and the one already tried; whether a name
+    // is free on disk is the transfer's to find out, as it makes the file.
+    const QString folder = QFileInfo(task.filePath).absolutePath();
+    const std::pair<QString, QString> name =
+        splitExtension(_sanitize(task.title + _extFromUrl(task.url)));
+    QStringList others;
+    for (const DownloadTaskInfo &other : m_store.tasks()) {
+        if (other.id != task.id && !other.filePath.isEmpty())
+            others.append(other.filePath);
+    }
+    others.append(task.filePath);
+    return [folder, stem = name.first, extension = name.second, others,
+            caseSensitive = m_options.caseSensitiveNames, n = 0,
+            skipped = std::optional<QSet<QString>>()]() mutable -> QString {
+        if (!skipped) {
+            // Asked of the volume here, on the transfer's thread, and only
+            // once a name turned out to be taken.
+            const bool sensitive = caseSensitive ? *caseSensitive : folderIsCaseSensitive(folder);
+            skipped.emplace();
+            for (const QString &path : std::as_const(others))
+                skipped->insert(_pathKey(path, sensitive));
+            caseSensitive = sensitive;
+        }
+        for (;;) {
+            ++n;
+            const QString path = folder + QLatin1Char('/') + stem +
+                                 (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + extension;
+            if (!skipped->contains(_pathKey(path, *caseSensitive)))
+                return path;
+        }
+    };
 }
 
 void DownloadService::onBodyBegun(const std::shared_ptr<Job> &job, qint64 size)
@@ -472,6 +518,20 @@ void DownloadService::onBodyBegun(const std::shared_ptr<Job> &job, qint64 size)
     job->received = 0;
     job->lastPublished = task->progress;
     job->sincePublished.start();
+}
+
+void DownloadService::onFileMade(const std::shared_ptr<Job> &job, const QString &path)
+{
+    if (!isCurrent(job))
+        return;
+    DownloadTaskInfo *task = m_store.find(job->id);
+    if (!task)
+        return;
+    // Saved at once: the name the task held is someone else's file now, and
+    // deleting the task must never delete that.
+    task->filePath = path;
+    saveInBackground();
+    _emit();
 }
 
 void DownloadService::onProgressed(const std::shared_ptr<Job> &job)
@@ -500,8 +560,8 @@ void DownloadService::publish(Job &job, DownloadTaskInfo &task)
     showNoticeQuietly(meta.downloaded, task.id, meta.title, meta.total, meta.speed);
 }
 
-void DownloadService::onEnded(const std::shared_ptr<Job> &job, bool completed, const QString &why,
-                              qint64 received)
+void DownloadService::onEnded(const std::shared_ptr<Job> &job, bool completed,
+                              const DownloadFailure &failure, const QString &why, qint64 received)
 {
     if (!isCurrent(job))
         return;
@@ -509,16 +569,18 @@ void DownloadService::onEnded(const std::shared_ptr<Job> &job, bool completed, c
     if (completed)
         complete(job);
     else
-        fail(job, why);
+        fail(job, why, failure);
 }
 
 void DownloadService::complete(const std::shared_ptr<Job> &job)
 {
     m_jobs.remove(job->id);
-    closeJob(*job);
+    const QString made = closeJob(*job);
     DownloadTaskInfo *task = m_store.find(job->id);
     if (!task)
         return;
+    if (!made.isEmpty())
+        task->filePath = made;
     task->status = DownloadStatus::completed;
     task->progress = 100;
     task->downloadedBytes = job->size >= 1 ? job->size : job->received;
@@ -527,22 +589,26 @@ void DownloadService::complete(const std::shared_ptr<Job> &job)
     _emit();
 }
 
-void DownloadService::fail(const std::shared_ptr<Job> &job, const QString &why)
+void DownloadService::fail(const std::shared_ptr<Job> &job, const QString &why,
+                           DownloadFailure failure)
 {
     qCInfo(lcDownloads) << "download" << job->id << "failed:" << why;
     if (isCurrent(job))
         m_jobs.remove(job->id);
-    closeJob(*job);
+    const QString made = closeJob(*job);
     DownloadTaskInfo *task = m_store.find(job->id);
     if (!task)
         return;
+    if (!made.isEmpty())
+        task->filePath = made;
     task->status = DownloadStatus::failed;
+    task->failure = failure;
     saveInBackground();
     removeNoticeQuietly(job->id);
     _emit();
 }
 
-void DownloadService::closeJob(Job &job)
+QString DownloadService::closeJob(Job &job)
 {
     if (job.transfer && job.context) {
         // No handler of this transfer runs again, whatever it still says.
@@ -550,15 +616,16 @@ void DownloadService::closeJob(Job &job)
     }
     job.context.reset();
     if (!job.transfer)
-        return;
+        return {};
     // Once halted, no byte reaches the file and the file is closed: it can
     // be read or deleted at once. The request and the thread go in their
     // own time.
-    job.transfer->halt();
+    const QString made = job.transfer->halt();
     m_ending.removeIf([](const QPointer<QThread> &thread) { return thread.isNull(); });
     m_ending.append(job.transfer->thread());
     job.transfer->deleteLater();
     job.transfer = nullptr;
+    return made;
 }
 
 // --- the user's operations --------------------------------------------------
@@ -568,10 +635,12 @@ QCoro::Task<> DownloadService::pause(QString id)
     const std::shared_ptr<Job> job = m_jobs.take(id);
     if (!job)
         co_return;
-    closeJob(*job);
+    const QString made = closeJob(*job);
     DownloadTaskInfo *task = m_store.find(id);
     if (!task)
         co_return;
+    if (!made.isEmpty())
+        task->filePath = made;
     task->status = DownloadStatus::paused;
     removeNoticeQuietly(id);
     const QPointer<DownloadService> self(this);
@@ -589,6 +658,7 @@ QCoro::Task<> DownloadService::resume(QString id)
     // Taken now, so a pause or a delete made while the list is saved finds it.
     const std::shared_ptr<Job> job = reserve(id);
     task->status = DownloadStatus::queued;
+    task->failure = {};
     task->progress = 0;
     task->downloadedBytes = 0;
     const QPointer<DownloadService> self(this);
@@ -602,11 +672,17 @@ QCoro::Task<> DownloadService::resume(QString id)
 
 QCoro::Task<> DownloadService::cancel(QString id, bool deleteFile)
 {
-    if (const std::shared_ptr<Job> job = m_jobs.take(id))
-        closeJob(*job);
     const DownloadTaskInfo *task = m_store.find(id);
-    const QString path = task ? task->filePath : QString();
-    if (deleteFile && !path.isEmpty() && QFileInfo::exists(path) && !QFile::remove(path))
+    QString path = task ? task->filePath : QString();
+    if (const std::shared_ptr<Job> job = m_jobs.take(id)) {
+        // A transfer's own file is the one it made; until then anything at
+        // the task's name is someone else's.
+        const bool hadTransfer = job->transfer != nullptr;
+        const QString made = closeJob(*job);
+        if (hadTransfer)
+            path = made;
+    }
+    if (deleteFile && !path.isEmpty() && existsOnDisk(path) && !QFile::remove(path))
         qCWarning(lcDownloads) << "cannot delete" << path;
     m_store.remove(id);
     removeNoticeQuietly(id);

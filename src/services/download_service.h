@@ -10,10 +10,13 @@
 #include <QPointer>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+class QFile;
+class QFileDevice;
 class QThread;
 
 namespace kivelo {
@@ -39,6 +42,15 @@ struct DownloadServiceOptions
     /// Whether the download folder's volume tells names apart by letter case;
     /// none: the volume is asked (folderIsCaseSensitive()).
     std::optional<bool> caseSensitiveNames;
+    /// Makes a target file, called on the transfer's thread; none: a new file
+    /// only, never an existing name or a link (DownloadTransfer).
+    std::function<bool(QFile &file)> createFile;
+    /// Puts a finished file on the disk itself, called on the transfer's
+    /// thread; none: syncFileToDisk().
+    std::function<bool(QFileDevice &file)> syncFile;
+    /// The room left on the volume of a folder, called on the transfer's
+    /// thread; none: asked of the volume.
+    std::function<qint64(const QString &folder)> freeBytes;
 };
 
 /// Fetches the video files of movies and episodes over HTTP into the folder
@@ -46,15 +58,19 @@ struct DownloadServiceOptions
 /// at once, and keeps the task list saved and broadcast.
 ///
 /// A transfer always starts at the first byte: resuming fetches the file again
-/// and replaces the partial one. Redirects are followed (at most 5, never from
-/// https to http). The body goes to the file as it arrives, through a bounded
+/// and replaces the partial one. The file is made as a new file when the body
+/// begins: a name taken by then (by anything, a link included) is left alone
+/// and the next free name taken, and the task records the name used. A task
+/// is recorded `completed` only once its file is on the disk itself. Redirects are followed (at
+/// most 5, never from https to http). The body goes to the file as it arrives, through a bounded
 /// read buffer, so memory stays flat whatever the file's size; each transfer
 /// reads and writes on a thread of its own (DownloadTransfer), so neither the
 /// thread that owns the service nor the other transfers wait on its file. A
 /// transfer fails (and its task reads `failed`) on an HTTP error status, a
 /// body shorter than announced, a connection lost, no byte for the stall
-/// limit, an address that is not http(s), or a target file that cannot be
-/// opened or written.
+/// limit, an address that is not http(s), a body announced larger than the
+/// room left on the volume, or a target file that cannot be made or written;
+/// the task keeps why (DownloadTaskInfo::failure).
 ///
 /// The list is saved and broadcast on every change of state, and while a
 /// file arrives only when 3 seconds have passed or the percentage moved by 3
@@ -106,7 +122,9 @@ public:
     /// transfer is still running.
     QCoro::Task<> resume(QString id);
     /// Stops the task's transfer, deletes its file when `deleteFile`, and
-    /// removes the task. An answer that arrives later is dropped.
+    /// removes the task. An answer that arrives later is dropped. A running
+    /// transfer's file is deleted only if it made one: what else is at the
+    /// task's name then is not the task's.
     QCoro::Task<> cancel(QString id, bool deleteFile = true);
     /// Cancels every task, keeping the files.
     QCoro::Task<> clearAll();
@@ -150,14 +168,17 @@ private:
     std::shared_ptr<Job> reserve(const QString &id);
     QCoro::Task<> run(std::shared_ptr<Job> job, bool overwrite);
     bool isCurrent(const std::shared_ptr<Job> &job) const;
-    void closeJob(Job &job);
+    /// Stops the job's transfer; answers the path of the file it made, if any.
+    QString closeJob(Job &job);
+    std::function<QString()> nextNames(const DownloadTaskInfo &task) const;
     void onBodyBegun(const std::shared_ptr<Job> &job, qint64 size);
+    void onFileMade(const std::shared_ptr<Job> &job, const QString &path);
     void onProgressed(const std::shared_ptr<Job> &job);
-    void onEnded(const std::shared_ptr<Job> &job, bool completed, const QString &why,
-                 qint64 received);
+    void onEnded(const std::shared_ptr<Job> &job, bool completed, const DownloadFailure &failure,
+                 const QString &why, qint64 received);
     void publish(Job &job, DownloadTaskInfo &task);
     void complete(const std::shared_ptr<Job> &job);
-    void fail(const std::shared_ptr<Job> &job, const QString &why);
+    void fail(const std::shared_ptr<Job> &job, const QString &why, DownloadFailure failure = {});
     QCoro::Task<> saveQuietly();
     void saveInBackground();
 

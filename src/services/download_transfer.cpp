@@ -1,9 +1,13 @@
 #include "services/download_transfer.h"
 
+#include "platform/file_sync.h"
+
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +22,68 @@ namespace {
 /// a fraction of copying from each fresh block the network thread filled (or
 /// from a larger buffer, with four transfers at once).
 constexpr qsizetype kChunkBytes = 64 * 1024;
+
+/// A write that fails while the volume has less than this left failed for
+/// want of room: blocks are reserved, so "full" comes before zero.
+constexpr qint64 kNearlyFullBytes = qint64(1) << 20;
+
+/// How many taken names a transfer passes before it gives up.
+constexpr int kMaxNamesTried = 1000;
+
+bool existsOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool createNewFile(QFile &file)
+{
+    // O_CREAT | O_EXCL (CREATE_NEW on Windows): fails on any existing name,
+    // a link included, even one that points nowhere.
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+}
+
+qint64 volumeFreeBytes(const QString &folder)
+{
+    const QStorageInfo volume(folder);
+    return volume.isValid() ? volume.bytesAvailable() : -1;
+}
+
+bool isRedirectFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// Errors that come before any answer: nothing was reached.
+bool isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -43,6 +109,14 @@ void DownloadTransfer::start()
 DownloadTransfer::DownloadTransfer(Setup setup)
     : m_setup(std::move(setup)), m_chunk(kChunkBytes, Qt::Uninitialized)
 {
+    if (!m_setup.nextName)
+        m_setup.nextName = [] { return QString(); };
+    if (!m_setup.createFile)
+        m_setup.createFile = createNewFile;
+    if (!m_setup.syncFile)
+        m_setup.syncFile = [](QFileDevice &file) { return syncFileToDisk(file); };
+    if (!m_setup.freeBytes)
+        m_setup.freeBytes = volumeFreeBytes;
 }
 
 DownloadTransfer::~DownloadTransfer()
@@ -52,16 +126,15 @@ DownloadTransfer::~DownloadTransfer()
     // its way for it (an HTTP error status).
     delete m_manager;
     QMutexLocker lock(&m_fileLock);
-    if (m_file.isOpen())
-        m_file.close();
+    m_file.reset();
 }
 
-void DownloadTransfer::halt()
+QString DownloadTransfer::halt()
 {
     QMutexLocker lock(&m_fileLock);
     m_halted = true;
-    if (m_file.isOpen())
-        m_file.close();
+    m_file.reset();
+    return m_madePath;
 }
 
 qint64 DownloadTransfer::takeProgress()
@@ -118,31 +191,79 @@ bool DownloadTransfer::beginBody()
     // An error page is not the file asked for.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299) {
-        end(false, QStringLiteral("HTTP status %1").arg(status));
+        end(false, {DownloadFailureKind::serverRefused, status},
+            QStringLiteral("HTTP status %1").arg(status));
         return false;
     }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     m_size = length.isValid() ? std::max<qint64>(length.toLongLong(), 0) : 0;
     Q_EMIT bodyBegun(m_size);
 
+    // A file that cannot fit fails now, not once it has filled the disk.
+    if (m_size > 0) {
+        const qint64 room = m_setup.freeBytes(QFileInfo(m_setup.filePath).absolutePath());
+        if (room >= 0 && room < m_size) {
+            fail(DownloadFailureKind::noRoom,
+                 QStringLiteral("%1 bytes announced, room for %2").arg(m_size).arg(room));
+            return false;
+        }
+    }
+
+    bool halted = false;
+    bool made = false;
     QString failure;
+    QString madeAs;
     {
         QMutexLocker lock(&m_fileLock);
         // Halted while the answer was on its way: the file is not made.
-        if (m_halted) {
-            failure = QStringLiteral("stopped");
-        } else {
-            m_file.setFileName(m_setup.filePath);
-            if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-                failure = QStringLiteral("cannot open the file: ") + m_file.errorString();
-        }
+        halted = m_halted;
+        made = !halted && makeFile(failure);
+        madeAs = m_madePath;
     }
-    if (!failure.isEmpty()) {
-        end(false, failure);
+    if (halted) {
+        fail(DownloadFailureKind::none, QStringLiteral("stopped"));
         return false;
     }
+    if (!made) {
+        fail(writeFailure(), failure);
+        return false;
+    }
+    if (madeAs != m_setup.filePath)
+        Q_EMIT fileMade(madeAs);
     m_bodyBegun = true;
     return true;
+}
+
+bool DownloadTransfer::makeFile(QString &failure)
+{
+    // The name was free when it was chosen, some time ago: whatever has
+    // taken it since (a file, a folder, a link to anywhere) is not ours to
+    // open, so the next free name is made instead.
+    QString path = m_setup.filePath;
+    for (int n = 1;; ++n) {
+        auto file = std::make_unique<QFile>(path);
+        if (m_setup.createFile(*file)) {
+            m_file = std::move(file);
+            m_madePath = path;
+            return true;
+        }
+        if (!existsOnDisk(path) || n > kMaxNamesTried) {
+            failure = QStringLiteral("cannot make %1: %2").arg(path, file->errorString());
+            return false;
+        }
+        path = m_setup.nextName();
+        if (path.isEmpty()) {
+            failure = QStringLiteral("no free name for %1").arg(m_setup.filePath);
+            return false;
+        }
+    }
+}
+
+DownloadFailureKind DownloadTransfer::writeFailure() const
+{
+    const qint64 room = m_setup.freeBytes(QFileInfo(m_setup.filePath).absolutePath());
+    return room >= 0 && room < kNearlyFullBytes ? DownloadFailureKind::noRoom
+                                                : DownloadFailureKind::unwritable;
 }
 
 bool DownloadTransfer::drain()
@@ -151,16 +272,20 @@ bool DownloadTransfer::drain()
         const qint64 n = m_reply->read(m_chunk.data(), m_chunk.size());
         if (n <= 0)
             break;
+        bool halted = false;
         QString failure;
         {
             QMutexLocker lock(&m_fileLock);
-            if (m_halted)
-                failure = QStringLiteral("stopped");
-            else if (m_file.write(m_chunk.constData(), n) != n)
-                failure = QStringLiteral("cannot write the file: ") + m_file.errorString();
+            halted = m_halted || !m_file;
+            if (!halted && m_file->write(m_chunk.constData(), n) != n)
+                failure = QStringLiteral("cannot write the file: ") + m_file->errorString();
+        }
+        if (halted) {
+            fail(DownloadFailureKind::none, QStringLiteral("stopped"));
+            return false;
         }
         if (!failure.isEmpty()) {
-            end(false, failure);
+            fail(writeFailure(), failure);
             return false;
         }
         m_received += n;
@@ -176,11 +301,22 @@ void DownloadTransfer::onFinished()
     if (m_ended)
         return;
     if (m_stalled) {
-        end(false, QStringLiteral("no data for %1 ms").arg(m_setup.stallTimeout.count()));
+        fail(DownloadFailureKind::stalled,
+             QStringLiteral("no data for %1 ms").arg(m_setup.stallTimeout.count()));
         return;
     }
-    if (m_reply->error() != QNetworkReply::NoError) {
-        end(false, m_reply->errorString());
+    const QNetworkReply::NetworkError error = m_reply->error();
+    if (error != QNetworkReply::NoError) {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const int code = status.toInt();
+        if (isRedirectFailure(error))
+            fail(DownloadFailureKind::badAddress, m_reply->errorString());
+        else if (status.isValid() && (code < 200 || code > 299))
+            end(false, {DownloadFailureKind::serverRefused, code}, m_reply->errorString());
+        else if (!status.isValid() && isUnreachable(error))
+            fail(DownloadFailureKind::unreachable, m_reply->errorString());
+        else
+            fail(DownloadFailureKind::connectionLost, m_reply->errorString());
         return;
     }
     if (!beginBody() || !drain())
@@ -188,13 +324,14 @@ void DownloadTransfer::onFinished()
     // Qt may end a reply without an error when the connection drops early:
     // a body shorter than announced is a failed transfer, not a file.
     if (m_size >= 1 && m_received != m_size) {
-        end(false, QStringLiteral("body ended after %1 of %2 bytes").arg(m_received).arg(m_size));
+        fail(DownloadFailureKind::connectionLost,
+             QStringLiteral("body ended after %1 of %2 bytes").arg(m_received).arg(m_size));
         return;
     }
-    end(true, {});
+    end(true, {}, {});
 }
 
-void DownloadTransfer::end(bool completed, const QString &why)
+void DownloadTransfer::end(bool completed, DownloadFailure failure, const QString &why)
 {
     if (m_ended)
         return;
@@ -205,18 +342,24 @@ void DownloadTransfer::end(bool completed, const QString &why)
     if (m_stall)
         m_stall->stop();
     QString reason = why;
+    std::unique_ptr<QFile> file;
     {
-        // The file is whole and closed before anyone hears it is done.
+        // Taken out, so a halt() made while the disk catches up returns at
+        // once; no write comes after this.
         QMutexLocker lock(&m_fileLock);
-        if (m_file.isOpen()) {
-            if (completed && !m_file.flush()) {
-                completed = false;
-                reason = QStringLiteral("cannot write the file: ") + m_file.errorString();
-            }
-            m_file.close();
-        }
+        file = std::move(m_file);
     }
-    Q_EMIT ended(completed, reason, m_received);
+    if (file) {
+        // The whole file is on the disk before anyone hears it is done: a
+        // power cut must not leave a short file that reads as complete.
+        if (completed && (!file->flush() || !m_setup.syncFile(*file))) {
+            completed = false;
+            failure = {writeFailure(), 0};
+            reason = QStringLiteral("cannot put the file on the disk: ") + file->errorString();
+        }
+        file->close();
+    }
+    Q_EMIT ended(completed, failure, reason, m_received);
 }
 
 } // namespace kivelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/download_task_info.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QMutex>
@@ -8,6 +10,8 @@
 #include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -22,9 +26,18 @@ namespace kivelo {
 /// system holding back a writer while the disk catches up) stalls neither
 /// that thread nor any other transfer.
 ///
+/// The file is made when the body begins, as a new file: an existing name
+/// (a file, a folder, a link, even one pointing nowhere) is never opened,
+/// emptied or followed. When the name asked for has been taken since it was
+/// chosen, the next free name is made instead (fileMade() says which). A body
+/// announced larger than the room left on the volume is refused before
+/// anything is written, and the whole file is on the disk itself (synced)
+/// before the transfer says it is complete.
+///
 /// The starting thread connects to the signals, then calls start(); it hears
-/// that the body begins (its announced size), that more of it reached the
-/// file, and how the transfer ended. It stops the transfer with halt() and
+/// that the body begins (its announced size), the file's name when it is not
+/// the one asked for, that more of it reached the file, and how the transfer
+/// ended. It stops the transfer with halt() and
 /// then deletes the object with deleteLater(), after which the transfer's
 /// thread ends and goes by itself.
 class DownloadTransfer : public QObject
@@ -41,6 +54,21 @@ public:
         /// How long the transfer may go without a byte.
         std::chrono::milliseconds stallTimeout{0};
         int maxRedirects = 5;
+        /// The names tried after `filePath`, when the name is taken by the
+        /// time the file is made: each call answers the next one, or an
+        /// empty text when there is none. Called on the transfer's thread.
+        std::function<QString()> nextName;
+        /// Makes the file named in `file`, for writing; false when it
+        /// cannot. Called on the transfer's thread. None: a new file only
+        /// (QIODevice::NewOnly).
+        std::function<bool(QFile &file)> createFile;
+        /// Puts the written file on the disk itself; false when that failed.
+        /// Called on the transfer's thread. None: syncFileToDisk().
+        std::function<bool(QFileDevice &file)> syncFile;
+        /// The bytes the volume holding `folder` has room for, or -1 when
+        /// that cannot be told. Called on the transfer's thread. None: asked
+        /// of the volume (QStorageInfo).
+        std::function<qint64(const QString &folder)> freeBytes;
     };
 
     /// A transfer on a new thread of its own, where the object lives; it
@@ -52,9 +80,12 @@ public:
     void start();
 
     /// From any thread: no byte reaches the file once this returns, and the
-    /// file is closed (so it can be read, moved or deleted). A transfer
-    /// still connecting never makes its file.
-    void halt();
+    /// file is closed (so it can be read, moved or deleted), unless it is
+    /// being synced to the disk at that moment: it is then closed as soon as
+    /// the sync ends. A transfer still connecting never makes its file.
+    /// Answers the path of the file this transfer made, or an empty text when
+    /// it made none.
+    QString halt();
     /// The bytes in the file so far; after this, the next write signals
     /// progressed() again.
     qint64 takeProgress();
@@ -63,21 +94,30 @@ Q_SIGNALS:
     /// The answer is a success status and its body is about to be written;
     /// `size` is the announced length, 0 when none was announced.
     void bodyBegun(qint64 size);
+    /// The file was made under `path`, another name than the one asked for,
+    /// which was taken. Sent before any progressed() of this transfer.
+    void fileMade(const QString &path);
     /// More of the body reached the file since the last takeProgress(). Not
     /// sent again until that call, so a busy receiver is not flooded.
     void progressed();
-    /// The end: the whole body in a closed file, or the reason it failed.
-    void ended(bool completed, const QString &why, qint64 received);
+    /// The end: the whole body in a closed file synced to the disk, or why it
+    /// failed (`failure` for the user, `why` for the log).
+    void ended(bool completed, const kivelo::DownloadFailure &failure, const QString &why,
+               qint64 received);
 
 private:
     explicit DownloadTransfer(Setup setup);
     void request();
     bool beginBody();
+    bool makeFile(QString &failure);
     bool drain();
     void onFinished();
-    void end(bool completed, const QString &why);
+    void end(bool completed, DownloadFailure failure, const QString &why);
+    void fail(DownloadFailureKind kind, const QString &why) { end(false, {kind, 0}, why); }
+    /// Why writing failed: no room when the volume is (nearly) full.
+    DownloadFailureKind writeFailure() const;
 
-    const Setup m_setup;
+    Setup m_setup;
     // Owned through QObject parenthood, on this object's thread.
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkReply *m_reply = nullptr;
@@ -91,7 +131,9 @@ private:
 
     // Shared with the starting thread.
     QMutex m_fileLock;
-    QFile m_file;          // guarded by m_fileLock
+    // Guarded by m_fileLock; taken out of it while the file is synced.
+    std::unique_ptr<QFile> m_file;
+    QString m_madePath;    // guarded by m_fileLock
     bool m_halted = false; // guarded by m_fileLock
     std::atomic<qint64> m_written{0};
     std::atomic<bool> m_progressSignalled{false};

@@ -83,6 +83,11 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool existsOnDisk(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
 /// A port on which nothing listens.
 quint16 closedPort()
 {
@@ -238,6 +243,15 @@ protected:
                        lastBroadcastStatus(id) == status;
             },
             ms);
+    }
+
+    DownloadTaskInfo lastBroadcast(const QString &id) const
+    {
+        for (const DownloadTaskInfo &t : broadcasts.value(broadcasts.size() - 1)) {
+            if (t.id == id)
+                return t;
+        }
+        return {};
     }
 
     std::optional<DownloadStatus> lastBroadcastStatus(const QString &id) const
@@ -515,6 +529,8 @@ TEST_F(DownloadServiceTest, AbsurdAnnouncedLengthKeepsThePercentageInRange)
     // little and hanging up: the sums behind the percentage must not overflow.
     kivelo::DownloadServiceOptions options;
     options.publishInterval = std::chrono::milliseconds(0); // publish every piece
+    // A volume with room for any size, or the transfer ends before a byte.
+    options.freeBytes = [](const QString &) { return std::numeric_limits<qint64>::max(); };
     start(options);
     const qint64 lengths[] = {std::numeric_limits<qint64>::max(),
                               std::numeric_limits<qint64>::max() - 1, qint64(1) << 62,
@@ -665,24 +681,46 @@ TEST_F(DownloadServiceTest, EveryFailureLeavesAFailedTaskThatCanBeRetried)
     options.stallTimeout = std::chrono::milliseconds(500);
     start(options);
     const QString refused = QStringLiteral("http://127.0.0.1:%1/file/10").arg(closedPort());
+    using Kind = kivelo::DownloadFailureKind;
     const struct
     {
         const char *name;
         QString url;
         bool partialFile; // whether bytes of the body reached the disk
+        kivelo::DownloadFailure reason;
     } cases[] = {
-        {"not found", server.url(QStringLiteral("/status/404")), false},
-        {"server error", server.url(QStringLiteral("/status/503")), false},
-        {"connection refused", refused, false},
-        {"cut midway", server.url(QStringLiteral("/file/400000?rate=800000&cut=200000")), true},
-        {"short body", server.url(QStringLiteral("/file/5000?cut=4000")), true},
-        {"stalled", server.url(QStringLiteral("/file/100000?stall=50000")), true},
-        {"too many redirects", server.url(QStringLiteral("/redirect/6/file/10")), false},
-        {"not http", QStringLiteral("ftp://127.0.0.1/file.mp4"), false},
-        {"local file", QStringLiteral("file:///etc/hostname"), false},
-        {"unparsable", QStringLiteral("http://[::1/x.mp4"), false},
-        {"no host", QStringLiteral("http:///x.mp4"), false},
+        {"not found", server.url(QStringLiteral("/status/404")), false, {Kind::serverRefused, 404}},
+        {"server error",
+         server.url(QStringLiteral("/status/500")),
+         false,
+         {Kind::serverRefused, 500}},
+        {"unavailable",
+         server.url(QStringLiteral("/status/503")),
+         false,
+         {Kind::serverRefused, 503}},
+        {"connection refused", refused, false, {Kind::unreachable, 0}},
+        {"cut midway",
+         server.url(QStringLiteral("/file/400000?rate=800000&cut=200000")),
+         true,
+         {Kind::connectionLost, 0}},
+        {"short body",
+         server.url(QStringLiteral("/file/5000?cut=4000")),
+         true,
+         {Kind::connectionLost, 0}},
+        {"stalled",
+         server.url(QStringLiteral("/file/100000?stall=50000")),
+         true,
+         {Kind::stalled, 0}},
+        {"too many redirects",
+         server.url(QStringLiteral("/redirect/6/file/10")),
+         false,
+         {Kind::badAddress, 0}},
+        {"not http", QStringLiteral("ftp://127.0.0.1/file.mp4"), false, {Kind::badAddress, 0}},
+        {"local file", QStringLiteral("file:///etc/hostname"), false, {Kind::badAddress, 0}},
+        {"unparsable", QStringLiteral("http://[::1/x.mp4"), false, {Kind::badAddress, 0}},
+        {"no host", QStringLiteral("http:///x.mp4"), false, {Kind::badAddress, 0}},
     };
+    QHash<QString, kivelo::DownloadFailure> reasons;
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -690,6 +728,10 @@ TEST_F(DownloadServiceTest, EveryFailureLeavesAFailedTaskThatCanBeRetried)
         ASSERT_TRUE(waitStatus(id, DownloadStatus::failed));
         const DownloadTaskInfo failed = task(id);
         EXPECT_LT(failed.progress, 100);
+        // The list says why, and keeps it.
+        EXPECT_EQ(failed.failure, c.reason);
+        EXPECT_EQ(lastBroadcast(id).failure, c.reason);
+        reasons.insert(id, c.reason);
         // An error page is never kept as the file.
         if (c.partialFile) {
             EXPECT_EQ(readAll(failed.filePath),
@@ -700,8 +742,12 @@ TEST_F(DownloadServiceTest, EveryFailureLeavesAFailedTaskThatCanBeRetried)
         EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(id)));
         EXPECT_TRUE(waitSaved([&](const nlohmann::json &list) {
             for (const auto &t : list) {
-                if (t["id"] == id.toStdString())
-                    return t["status"] == "failed";
+                if (t["id"] == id.toStdString()) {
+                    return t["status"] == "failed" &&
+                           t.value("failureReason", "") ==
+                               kivelo::downloadFailureName(c.reason.kind).toStdString() &&
+                           t.value("failureStatus", 0) == c.reason.httpStatus;
+                }
             }
             return false;
         }));
@@ -718,13 +764,269 @@ TEST_F(DownloadServiceTest, EveryFailureLeavesAFailedTaskThatCanBeRetried)
     }
     server.release();
 
-    // Retrying starts it again.
+    // Retrying starts it again, and the reason goes with the failure.
     const QString retried =
         enqueueOk(QStringLiteral("Retry"), server.url(QStringLiteral("/file/3000?fail_first=1")));
     ASSERT_TRUE(waitStatus(retried, DownloadStatus::failed));
+    EXPECT_EQ(task(retried).failure, (kivelo::DownloadFailure{Kind::serverRefused, 503}));
     waitTask(service->resume(retried));
     ASSERT_TRUE(waitStatus(retried, DownloadStatus::completed));
     EXPECT_EQ(readAll(task(retried).filePath), DownloadServer::patternBytes(3000));
+    EXPECT_EQ(task(retried).failure, kivelo::DownloadFailure{});
+    EXPECT_TRUE(waitSaved([&](const nlohmann::json &list) {
+        for (const auto &t : list) {
+            if (t["id"] == retried.toStdString())
+                return t["status"] == "completed" && !t.contains("failureReason");
+        }
+        return false;
+    }));
+
+    // The next run reads every reason back.
+    service.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    start(options);
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(task(it.key()).status, DownloadStatus::failed);
+        EXPECT_EQ(task(it.key()).failure, it.value());
+    }
+}
+
+TEST_F(DownloadServiceTest, NameTakenBeforeTheFileIsMadeIsLeftAlone)
+{
+    // The name is chosen when the task is queued, the file made when the body
+    // begins; whatever takes the name in between is left as it is, and the
+    // file goes to the next free name, which the task records.
+    const QString outside = dir.path() + QStringLiteral("/outside.txt");
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &path)> take;
+        std::function<bool(const QString &path)> untouched;
+    } cases[] = {
+        {"a file",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("the user's own");
+         },
+         [](const QString &path) { return readAll(path) == "the user's own"; }},
+        {"a link to a file outside",
+         [&](const QString &path) {
+             QFile file(outside);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not for downloads");
+             file.close();
+             ASSERT_TRUE(QFile::link(outside, path));
+         },
+         [&](const QString &path) {
+             return QFileInfo(path).isSymLink() && readAll(outside) == "not for downloads";
+         }},
+        {"a link to nowhere",
+         [&](const QString &path) {
+             ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/nowhere.mp4"), path));
+         },
+         [&](const QString &path) {
+             return QFileInfo(path).isSymLink() &&
+                    !QFileInfo::exists(dir.path() + QStringLiteral("/nowhere.mp4"));
+         }},
+        {"a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         [](const QString &path) { return QFileInfo(path).isDir(); }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(kivelo()).removeRecursively();
+        QFile::remove(listFile());
+        start();
+        // The request waits at the host while the name is taken.
+        DownloadServer host;
+        const QString title = QStringLiteral("Taken %1").arg(++n);
+        const QString id = enqueueOk(title, host.url(QStringLiteral("/file/5000?hold=1")));
+        ASSERT_TRUE(waitFor([&] { return host.waiting() == 1; }));
+        const QString chosen = kivelo() + QLatin1Char('/') + title + QStringLiteral(".mp4");
+        ASSERT_EQ(task(id).filePath, chosen);
+        c.take(chosen);
+        host.release();
+        ASSERT_TRUE(waitStatus(id, DownloadStatus::completed));
+
+        EXPECT_TRUE(c.untouched(chosen));
+        const QString used = kivelo() + QLatin1Char('/') + title + QStringLiteral(" (2).mp4");
+        EXPECT_EQ(task(id).filePath, used);
+        EXPECT_EQ(readAll(used), DownloadServer::patternBytes(5000));
+        EXPECT_TRUE(waitSaved([&](const nlohmann::json &list) {
+            return list.size() == 1 && list[0]["filePath"] == used.toStdString() &&
+                   list[0]["status"] == "completed";
+        }));
+        // Deleting the task deletes its own file only.
+        waitTask(service->cancel(id));
+        EXPECT_FALSE(QFileInfo::exists(used));
+        EXPECT_TRUE(c.untouched(chosen));
+        service.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DownloadServiceTest, TakenNameMovesPastTheNamesOfOtherTasks)
+{
+    // Two titles that read the same as file names wait at the host; the
+    // first one's name is taken meanwhile. Its file goes past the second
+    // task's name, which that task keeps; deleting the first task while it
+    // still waits leaves whatever holds its name.
+    start();
+    const QString first = enqueueOk(QStringLiteral("Night: Part 2?"),
+                                    server.url(QStringLiteral("/file/1000?hold=1")));
+    const QString second = enqueueOk(QStringLiteral("Night? Part 2:"),
+                                     server.url(QStringLiteral("/file/2000?hold=1")));
+    const QString third =
+        enqueueOk(QStringLiteral("Held"), server.url(QStringLiteral("/file/10?hold=1")));
+    ASSERT_TRUE(waitFor([&] { return server.waiting() == 3; }));
+    const QString name = kivelo() + QStringLiteral("/Night_ Part 2_.mp4");
+    ASSERT_EQ(task(first).filePath, name);
+    ASSERT_EQ(task(second).filePath, kivelo() + QStringLiteral("/Night_ Part 2_ (2).mp4"));
+    for (const QString &path : {name, kivelo() + QStringLiteral("/Held.mp4")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("someone else's");
+    }
+    waitTask(service->cancel(third));
+    EXPECT_EQ(readAll(kivelo() + QStringLiteral("/Held.mp4")), "someone else's");
+
+    server.release();
+    ASSERT_TRUE(waitStatus(first, DownloadStatus::completed));
+    ASSERT_TRUE(waitStatus(second, DownloadStatus::completed));
+    EXPECT_EQ(task(first).filePath, kivelo() + QStringLiteral("/Night_ Part 2_ (3).mp4"));
+    EXPECT_EQ(task(second).filePath, kivelo() + QStringLiteral("/Night_ Part 2_ (2).mp4"));
+    EXPECT_EQ(readAll(task(first).filePath), DownloadServer::patternBytes(1000));
+    EXPECT_EQ(readAll(task(second).filePath), DownloadServer::patternBytes(2000));
+    EXPECT_EQ(readAll(name), "someone else's");
+}
+
+TEST_F(DownloadServiceTest, CompletedIsRecordedOnlyOnceTheFileIsOnDisk)
+{
+    // The sync is held until the test lets it go, and may fail.
+    struct Sync
+    {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool entered = false;
+        bool released = false;
+        bool succeeds = true;
+        qint64 sizeAtSync = -1;
+    };
+    const auto sync = std::make_shared<Sync>();
+    kivelo::DownloadServiceOptions options;
+    options.syncFile = [sync](QFileDevice &file) {
+        std::unique_lock lock(sync->lock);
+        sync->sizeAtSync = file.size();
+        sync->entered = true;
+        sync->wake.notify_all();
+        sync->wake.wait(lock, [&] { return sync->released; });
+        return sync->succeeds;
+    };
+    start(options);
+    const auto entered = [&] {
+        const std::lock_guard lock(sync->lock);
+        return sync->entered;
+    };
+    const auto release = [&](bool succeeds) {
+        const std::lock_guard lock(sync->lock);
+        sync->succeeds = succeeds;
+        sync->released = true;
+        sync->wake.notify_all();
+    };
+    // A failed check must not leave the transfer's thread waiting for ever.
+    const auto unblock = qScopeGuard([&] { release(true); });
+    const auto reset = [&] {
+        const std::lock_guard lock(sync->lock);
+        sync->entered = sync->released = false;
+        sync->sizeAtSync = -1;
+    };
+    const auto savedStatus = [&](const QString &id) {
+        try {
+            for (const auto &t : nlohmann::json::parse(readAll(listFile()).toStdString())) {
+                if (t["id"] == id.toStdString())
+                    return QString::fromStdString(t["status"].get<std::string>());
+            }
+        } catch (...) {
+        }
+        return QString();
+    };
+
+    const struct
+    {
+        const char *name;
+        bool syncSucceeds;
+        DownloadStatus end;
+        kivelo::DownloadFailureKind reason;
+    } cases[] = {
+        {"synced", true, DownloadStatus::completed, kivelo::DownloadFailureKind::none},
+        {"sync failed", false, DownloadStatus::failed, kivelo::DownloadFailureKind::unwritable},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        const QString id = enqueueOk(QStringLiteral("Synced %1").arg(++n),
+                                     server.url(QStringLiteral("/file/200000")));
+        ASSERT_TRUE(waitFor(entered));
+        // Everything is written when the sync begins; nothing says complete
+        // while it runs.
+        {
+            const std::lock_guard lock(sync->lock);
+            EXPECT_EQ(sync->sizeAtSync, 200000);
+        }
+        ASSERT_TRUE(
+            waitFor([&] { return lastBroadcastStatus(id) == DownloadStatus::downloading; }));
+        EXPECT_EQ(task(id).status, DownloadStatus::downloading);
+        EXPECT_NE(savedStatus(id), QStringLiteral("completed"));
+        release(c.syncSucceeds);
+        ASSERT_TRUE(waitStatus(id, c.end));
+        EXPECT_EQ(task(id).failure.kind, c.reason);
+        EXPECT_TRUE(waitSaved([&](const nlohmann::json &) {
+            return savedStatus(id) == kivelo::downloadStatusName(c.end);
+        }));
+    }
+}
+
+TEST_F(DownloadServiceTest, BodyLargerThanTheRoomLeftFailsAtOnce)
+{
+    // The room each volume reports, by the test.
+    const auto room = std::make_shared<std::atomic<qint64>>(0);
+    kivelo::DownloadServiceOptions options;
+    options.freeBytes = [room](const QString &) { return room->load(); };
+    start(options);
+    const struct
+    {
+        const char *name;
+        QString path;
+        qint64 room;
+        DownloadStatus end;
+    } cases[] = {
+        {"too little room", QStringLiteral("/file/300000?rate=100000"), 299'999,
+         DownloadStatus::failed},
+        {"no room at all", QStringLiteral("/file/300000"), 0, DownloadStatus::failed},
+        {"just enough", QStringLiteral("/file/300000"), 300'000, DownloadStatus::completed},
+        // The size is not known: only a failed write can tell.
+        {"size not announced", QStringLiteral("/file/3000?chunked=1"), 0,
+         DownloadStatus::completed},
+        {"room not known", QStringLiteral("/file/3000"), -1, DownloadStatus::completed},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        room->store(c.room);
+        const QString id = enqueueOk(QStringLiteral("Big %1").arg(++n), server.url(c.path));
+        ASSERT_TRUE(waitStatus(id, c.end));
+        if (c.end == DownloadStatus::failed) {
+            EXPECT_EQ(task(id).failure.kind, kivelo::DownloadFailureKind::noRoom);
+            // Refused before a byte was written (a paced body would still be
+            // arriving): no file is made.
+            EXPECT_FALSE(existsOnDisk(task(id).filePath));
+            EXPECT_EQ(task(id).downloadedBytes, 0);
+            EXPECT_EQ(task(id).totalBytes, 300000);
+        }
+    }
 }
 
 TEST_F(DownloadServiceTest, BodyShorterThanAnnouncedFailsEveryTime)
@@ -829,21 +1131,38 @@ TEST_F(DownloadServiceTest, TwoStartsOfOneTaskMakeOneTransfer)
     EXPECT_EQ(readAll(task(id).filePath), DownloadServer::patternBytes(1000));
 }
 
-TEST_F(DownloadServiceTest, TargetThatCannotBeOpenedOrWrittenFails)
+TEST_F(DownloadServiceTest, TargetThatCannotBeMadeOrWrittenFailsAndSaysWhy)
 {
     // /dev/full takes the open and refuses every write, as a full disk does.
+    // Files are only ever made new, so the transfer is handed it where it
+    // would make "full.mp4"; the volume there has room for the body when it
+    // begins and no more once the writes fail.
     ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
-    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/elsewhere")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"),
-                            dir.path() + QStringLiteral("/elsewhere/full.mp4")));
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile plain(dir.path() + QStringLiteral("/plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    kivelo::DownloadServiceOptions options;
+    options.createFile = [full = elsewhere + QStringLiteral("/full.mp4")](QFile &file) {
+        if (file.fileName() != full)
+            return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        file.setFileName(QStringLiteral("/dev/full"));
+        return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    };
+    options.freeBytes = [elsewhere](const QString &folder) -> qint64 {
+        return folder == elsewhere ? 500'000 : -1;
+    };
+    using Kind = kivelo::DownloadFailureKind;
     const struct
     {
         const char *id;
         QString filePath;
+        Kind reason;
     } cases[] = {
-        {"disk-full", dir.path() + QStringLiteral("/elsewhere/full.mp4")},
-        {"no-folder", dir.path() + QStringLiteral("/missing/x.mp4")},
-        {"a-folder", dir.path() + QStringLiteral("/elsewhere")},
+        {"disk-full", elsewhere + QStringLiteral("/full.mp4"), Kind::noRoom},
+        {"no-folder", dir.path() + QStringLiteral("/missing/x.mp4"), Kind::unwritable},
+        {"folder-is-a-file", dir.path() + QStringLiteral("/plain/x.mp4"), Kind::unwritable},
     };
     DownloadTaskList saved;
     for (const auto &c : cases) {
@@ -854,14 +1173,17 @@ TEST_F(DownloadServiceTest, TargetThatCannotBeOpenedOrWrittenFails)
         t.filePath = c.filePath;
         saved.append(t);
     }
-    startWith(saved);
-    for (const DownloadTaskInfo &t : saved) {
+    startWith(saved, options);
+    for (int i = 0; i < saved.size(); ++i) {
+        const DownloadTaskInfo &t = saved[i];
         SCOPED_TRACE(t.id.toStdString());
         waitTask(service->_start(t));
         EXPECT_TRUE(waitStatus(t.id, DownloadStatus::failed));
+        EXPECT_EQ(task(t.id).failure.kind, cases[i].reason);
         EXPECT_FALSE(notices->visible.contains(DownloadNotifier::_hashId(t.id)));
     }
-    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/elsewhere")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/missing")));
+    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/plain")).isFile());
 }
 
 TEST_F(DownloadServiceTest, FileThatTakesNoMoreHoldsUpNeitherTheListNorOtherTransfers)
@@ -888,7 +1210,13 @@ TEST_F(DownloadServiceTest, FileThatTakesNoMoreHoldsUpNeitherTheListNorOtherTran
     slow.title = slow.id;
     slow.url = server.url(QStringLiteral("/file/%1").arg(size));
     slow.filePath = QFile::decodeName(pipe);
-    startWith({slow});
+    // Files are only ever made new; the pipe stands where this one would be
+    // made, so it is opened as it is.
+    kivelo::DownloadServiceOptions options;
+    options.createFile = [](QFile &file) {
+        return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    };
+    startWith({slow}, options);
     waitTask(service->_start(slow));
     ASSERT_TRUE(waitFor([&] {
         int waiting = 0;

@@ -1,9 +1,9 @@
 // The download task record and its list file: what is written, how every
 // kind of damaged file reads, and that saves never leave a mixed file.
+#include "common/errors.h"
 #include "download_printers.h"
 #include "models/download_task_info.h"
 #include "services/download_store.h"
-#include "common/errors.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 
@@ -151,6 +151,73 @@ TEST(DownloadTaskInfo, ReadsMissingOddAndForeignValues)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json);
         EXPECT_EQ(DownloadTaskInfo::fromJson(nlohmann::json::parse(c.json)), c.expected);
+    }
+}
+
+TEST(DownloadTaskInfo, FailureReasonIsKeptWithAFailedTaskAndOddValuesIgnored)
+{
+    using kivelo::DownloadFailure;
+    using Kind = kivelo::DownloadFailureKind;
+    // Written after "status", only for a failed task with a reason.
+    DownloadTaskInfo task = sampleTask(QStringLiteral("1"), DownloadStatus::failed);
+    task.failure = {Kind::serverRefused, 404};
+    EXPECT_TRUE(task.toJson().dump().ends_with(
+        R"("status":"failed","failureReason":"serverRefused","failureStatus":404})"));
+    task.failure = {Kind::noRoom, 0};
+    EXPECT_TRUE(task.toJson().dump().ends_with(R"("status":"failed","failureReason":"noRoom"})"));
+    task.failure = {};
+    EXPECT_TRUE(task.toJson().dump().ends_with(R"("status":"failed"})"));
+    for (const Kind kind : {Kind::noRoom, Kind::serverRefused, Kind::connectionLost, Kind::stalled,
+                            Kind::unwritable, Kind::unreachable, Kind::badAddress}) {
+        DownloadTaskInfo t = task;
+        t.failure = {kind, kind == Kind::serverRefused ? 503 : 0};
+        const nlohmann::json back = nlohmann::json::parse(t.toJson().dump());
+        EXPECT_EQ(DownloadTaskInfo::fromJson(back), t) << back.dump();
+    }
+
+    // Read back when it makes sense; anything else is no reason, never a
+    // damaged list.
+    const struct
+    {
+        const char *json;
+        DownloadFailure expected;
+    } cases[] = {
+        {R"({"status":"failed","failureReason":"stalled"})", {Kind::stalled, 0}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":500})",
+         {Kind::serverRefused, 500}},
+        {R"({"status":"failed","failureReason":"serverRefused"})", {Kind::serverRefused, 0}},
+        {R"({"status":"failed"})", {}},
+        {R"({"status":"failed","failureReason":null})", {}},
+        {R"({"status":"failed","failureReason":3})", {}},
+        {R"({"status":"failed","failureReason":{"kind":"noRoom"}})", {}},
+        {R"({"status":"failed","failureReason":["noRoom"]})", {}},
+        {R"({"status":"failed","failureReason":"NoRoom"})", {}},
+        {R"({"status":"failed","failureReason":"diskOnFire"})", {}},
+        {R"({"status":"failed","failureReason":"none"})", {}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":"404"})",
+         {Kind::serverRefused, 0}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":404.5})",
+         {Kind::serverRefused, 0}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":99})",
+         {Kind::serverRefused, 0}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":600})",
+         {Kind::serverRefused, 0}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":-404})",
+         {Kind::serverRefused, 0}},
+        {R"({"status":"failed","failureReason":"serverRefused","failureStatus":18446744073709551615})",
+         {Kind::serverRefused, 0}},
+        // A status only goes with a refusal.
+        {R"({"status":"failed","failureReason":"stalled","failureStatus":404})",
+         {Kind::stalled, 0}},
+        // Only a failed task has a reason.
+        {R"({"status":"completed","failureReason":"noRoom"})", {}},
+        {R"({"status":"paused","failureReason":"stalled"})", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        DownloadTaskInfo read;
+        ASSERT_NO_THROW(read = DownloadTaskInfo::fromJson(nlohmann::json::parse(c.json)));
+        EXPECT_EQ(read.failure, c.expected);
     }
 }
 

@@ -162,6 +162,7 @@ Page {
                     required property string stateText
                     required property string actionName
                     required property string actionIcon
+                    required property string failureText
 
                     objectName: "downloadRow"
                     width: ListView.view.width - 12
@@ -227,6 +228,15 @@ Page {
                                 objectName: "downloadState"
                                 Layout.fillWidth: true
                                 text: row.stateText
+                                color: AppTheme.mutedText
+                                font: AppTheme.bodySmall
+                                elide: Text.ElideRight
+                            }
+                            KLabel {
+                                objectName: "downloadFailure"
+                                Layout.fillWidth: true
+                                visible: row.failureText !== ""
+                                text: row.failureText
                                 color: AppTheme.mutedText
                                 font: AppTheme.bodySmall
                                 elide: Text.ElideRight

@@ -26,6 +26,33 @@ QString DownloadRowsModel::stateText(const DownloadTaskInfo &task)
     return QStringLiteral("Downloading %1%").arg(task.progress);
 }
 
+QString DownloadRowsModel::failureText(const DownloadTaskInfo &task)
+{
+    if (task.status != DownloadStatus::failed)
+        return {};
+    switch (task.failure.kind) {
+    case DownloadFailureKind::none:
+        break;
+    case DownloadFailureKind::noRoom:
+        return tr("Not enough space on the disk");
+    case DownloadFailureKind::serverRefused:
+        if (task.failure.httpStatus > 0)
+            return tr("The server refused the file (HTTP %1)").arg(task.failure.httpStatus);
+        return tr("The server refused the file");
+    case DownloadFailureKind::connectionLost:
+        return tr("The connection was lost");
+    case DownloadFailureKind::stalled:
+        return tr("The connection stalled");
+    case DownloadFailureKind::unwritable:
+        return tr("The file could not be written");
+    case DownloadFailureKind::unreachable:
+        return tr("The server could not be reached");
+    case DownloadFailureKind::badAddress:
+        return tr("The address cannot be downloaded");
+    }
+    return {};
+}
+
 QString DownloadRowsModel::action(const DownloadTaskInfo &task)
 {
     switch (task.status) {
@@ -102,6 +129,8 @@ QList<int> DownloadRowsModel::changedRoles(const Row &before, const Row &after)
         roles << StateTextRole;
     if (a.status != b.status)
         roles << StatusRole << ActionRole << ActionNameRole << ActionIconRole;
+    if (failureText(a) != failureText(b))
+        roles << FailureTextRole;
     if (before.fileExists != after.fileExists)
         roles << FileExistsRole;
     return roles;
@@ -202,6 +231,8 @@ QVariant DownloadRowsModel::data(const QModelIndex &index, int role) const
         return actionName(action(task));
     case ActionIconRole:
         return actionIcon(action(task));
+    case FailureTextRole:
+        return failureText(task);
     default:
         return {};
     }
@@ -221,6 +252,7 @@ QHash<int, QByteArray> DownloadRowsModel::roleNames() const
         {ActionRole, "action"},
         {ActionNameRole, "actionName"},
         {ActionIconRole, "actionIcon"},
+        {FailureTextRole, "failureText"},
     };
 }
 

@@ -40,6 +40,9 @@ public:
         ActionNameRole,
         /// The main button's icon.
         ActionIconRole,
+        /// Why a failed task failed, the line under "Failed"; empty for every
+        /// other task, and for a failed one whose reason was not kept.
+        FailureTextRole,
     };
     Q_ENUM(Role)
 
@@ -51,6 +54,7 @@ public:
 
     /// The texts and choices of a row, for one task.
     static QString stateText(const DownloadTaskInfo &task);
+    static QString failureText(const DownloadTaskInfo &task);
     static QString action(const DownloadTaskInfo &task);
     static QString actionName(const QString &action);
     static double barValue(const DownloadTaskInfo &task);

@@ -230,6 +230,62 @@ INSTANTIATE_TEST_SUITE_P(
                       // that could do nothing.
                       StateCase{DownloadStatus::canceled, 7, "Paused", "resume", "Resume", 0.07}));
 
+// --- why a failed task failed ----------------------------------------------------
+
+TEST(DownloadRowFailure, FailedRowsSayWhyInTheirOwnWords)
+{
+    using Kind = DownloadFailureKind;
+    const struct
+    {
+        DownloadStatus status;
+        DownloadFailure failure;
+        const char *text;
+    } cases[] = {
+        {DownloadStatus::failed, {Kind::noRoom, 0}, "Not enough space on the disk"},
+        {DownloadStatus::failed,
+         {Kind::serverRefused, 404},
+         "The server refused the file (HTTP 404)"},
+        {DownloadStatus::failed, {Kind::serverRefused, 0}, "The server refused the file"},
+        {DownloadStatus::failed, {Kind::connectionLost, 0}, "The connection was lost"},
+        {DownloadStatus::failed, {Kind::stalled, 0}, "The connection stalled"},
+        {DownloadStatus::failed, {Kind::unwritable, 0}, "The file could not be written"},
+        {DownloadStatus::failed, {Kind::unreachable, 0}, "The server could not be reached"},
+        {DownloadStatus::failed, {Kind::badAddress, 0}, "The address cannot be downloaded"},
+        // Failed in a run that kept no reason: the state line alone.
+        {DownloadStatus::failed, {}, ""},
+        // A reason belongs to a failure only.
+        {DownloadStatus::completed, {Kind::noRoom, 0}, ""},
+        {DownloadStatus::downloading, {Kind::stalled, 0}, ""},
+    };
+    DownloadRowsModel rows;
+    ModelTesterCollector models;
+    models.check(&rows);
+    DownloadTaskList tasks;
+    for (const auto &c : cases) {
+        DownloadTaskInfo task =
+            makeTask(QString::number(tasks.size() + 1), QStringLiteral("Film"), c.status, 30);
+        task.failure = c.failure;
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DownloadRowsModel::failureText(task), QString::fromUtf8(c.text));
+        if (c.status == DownloadStatus::failed) {
+            EXPECT_EQ(DownloadRowsModel::stateText(task), QStringLiteral("Failed"));
+        }
+        tasks.append(task);
+    }
+    rows.setTasks(tasks);
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        EXPECT_EQ(rows.data(rows.index(i), DownloadRowsModel::FailureTextRole).toString(),
+                  QString::fromUtf8(cases[i].text));
+    }
+    // A task that fails anew announces its new line.
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+    tasks[0].failure = {DownloadFailureKind::stalled, 0};
+    rows.setTasks(tasks);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_TRUE(changes[0][2].value<QList<int>>().contains(DownloadRowsModel::FailureTextRole));
+    models.finish();
+}
+
 // --- the controller against a real service --------------------------------------
 
 namespace {
@@ -813,6 +869,79 @@ TEST_F(DownloadScreenUiTest, RowsButtonsAndTextsThroughTheAccessibilityTree)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.find("downloadsEmpty") != nullptr; }, 10000));
     EXPECT_TRUE(QFileInfo::exists(downloads.fileIn(QStringLiteral("Ronin.mp4"))));
     server.release();
+}
+
+TEST_F(DownloadScreenUiTest, FailedRowSaysWhyUnderFailed)
+{
+    // One failure from an earlier run, kept in the list file, one without a
+    // reason (a file from before reasons were kept), and one that fails now.
+    DownloadTaskInfo full =
+        makeTask(QStringLiteral("1"), QStringLiteral("Arrival"), DownloadStatus::failed, 12,
+                 downloads.fileIn(QStringLiteral("Arrival.mp4")));
+    full.failure = {DownloadFailureKind::noRoom, 0};
+    downloads.start(
+        {full, makeTask(QStringLiteral("2"), QStringLiteral("Dune"), DownloadStatus::failed, 40,
+                        downloads.fileIn(QStringLiteral("Dune.mp4")))});
+    DownloadScreen::setDefaultService(downloads.service.get());
+
+    AppRun app;
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
+    app.click(QStringLiteral("downloadsButton"));
+    ASSERT_TRUE(app.waitForScreen(QStringLiteral("downloadScreen")));
+    QQuickItem *screen = app.currentScreen();
+    const QString refused = downloads.enqueue(
+        QStringLiteral("Heat"), server.url(QStringLiteral("/file/3000?fail_first=1")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return downloads.task(refused).status == DownloadStatus::failed &&
+                   !textIn(rowTitled(screen, QStringLiteral("Heat")),
+                           QStringLiteral("downloadFailure"))
+                        .isEmpty();
+        },
+        10000));
+
+    struct Expected
+    {
+        QString title, reason;
+    };
+    for (const Expected &e :
+         {Expected{"Arrival", "Not enough space on the disk"}, Expected{"Dune", ""},
+          Expected{"Heat", "The server refused the file (HTTP 503)"}}) {
+        SCOPED_TRACE(e.title.toStdString());
+        QQuickItem *row = rowTitled(screen, e.title);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(textIn(row, QStringLiteral("downloadState")), "Failed");
+        EXPECT_EQ(textIn(row, QStringLiteral("downloadFailure")), e.reason);
+        if (e.reason.isEmpty())
+            continue;
+        // Under the state line (once the row has laid out the line it just
+        // gained), as plain text.
+        QQuickItem *state = findVisibleItem(row, QStringLiteral("downloadState"));
+        QQuickItem *reason = findVisibleItem(row, QStringLiteral("downloadFailure"));
+        const auto top = [&] { return reason->mapToScene({0, 0}).y(); };
+        const auto stateBottom = [&] { return state->mapToScene({0, state->height()}).y(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return top() >= stateBottom(); }, 5000))
+            << top() << " above " << stateBottom();
+        EXPECT_EQ(reason->property("textFormat").toInt(), Qt::PlainText);
+    }
+    const QList<Node> nodes = accessibleTree(app.window());
+    for (const QString &text : {QStringLiteral("Not enough space on the disk"),
+                                QStringLiteral("The server refused the file (HTTP 503)")})
+        EXPECT_EQ(countOf(nodes, QAccessible::StaticText, text), 1)
+            << text.toStdString() << dump(nodes);
+    saveShot(app.window(), QStringLiteral("downloads-failed"));
+
+    // Retried, it goes through, and the reason goes with the failure.
+    app.click(findVisibleItem(rowTitled(screen, QStringLiteral("Heat")),
+                              QStringLiteral("downloadActionButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return textIn(rowTitled(screen, QStringLiteral("Heat")),
+                          QStringLiteral("downloadState")) == QLatin1String("Downloaded");
+        },
+        10000));
+    EXPECT_EQ(textIn(rowTitled(screen, QStringLiteral("Heat")), QStringLiteral("downloadFailure")),
+              "");
 }
 
 TEST_F(DownloadScreenUiTest, PlayingAFinishedFileOpensThePlayer)

@@ -21,12 +21,21 @@ QString sqliteMessage(sqlite3 *db, int rc)
 
 } // namespace
 
+bool DbError::isDamage() const
+{
+    // The primary code of an extended one (SQLITE_CORRUPT_INDEX and the like).
+    const int primary = m_code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 // --- DbConnection -----------------------------------------------------------
 
-std::unique_ptr<DbConnection> DbConnection::open(const QString &path)
+namespace {
+
+sqlite3 *openHandle(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    flags |= SQLITE_OPEN_NOMUTEX;
 #ifdef SQLITE_OPEN_EXRESCODE
     flags |= SQLITE_OPEN_EXRESCODE;
 #endif
@@ -39,7 +48,30 @@ std::unique_ptr<DbConnection> DbConnection::open(const QString &path)
             rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    return std::unique_ptr<DbConnection>(new DbConnection(db));
+    return db;
+}
+
+} // namespace
+
+std::unique_ptr<DbConnection> DbConnection::open(const QString &path)
+{
+    return std::unique_ptr<DbConnection>(
+        new DbConnection(openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)));
+}
+
+std::unique_ptr<DbConnection> DbConnection::openReadOnly(const QString &path)
+{
+    return std::unique_ptr<DbConnection>(new DbConnection(openHandle(path, SQLITE_OPEN_READONLY)));
+}
+
+bool DbConnection::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void DbConnection::skipCheckpointOnClose()
+{
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 DbConnection::~DbConnection()

@@ -28,6 +28,8 @@ public:
     /// Opens the database file at `path` (UTF-8 to SQLite), creating it when
     /// missing; ":memory:" gives a private in-memory database.
     static std::unique_ptr<DbConnection> open(const QString &path);
+    /// Opens an existing file only to read it; never creates or changes it.
+    static std::unique_ptr<DbConnection> openReadOnly(const QString &path);
 
     ~DbConnection();
     DbConnection(const DbConnection &) = delete;
@@ -50,6 +52,14 @@ public:
 
     /// Throws DbError for the result code `rc` of running `sql`.
     [[noreturn]] void fail(int rc, const QString &sql) const;
+
+    /// True when SQLite could open the file only for reading (its
+    /// permissions forbid writing).
+    bool isReadOnly() const;
+
+    /// Closing will leave the write-ahead log as it is instead of copying it
+    /// into the file: a damaged file is set aside exactly as it was found.
+    void skipCheckpointOnClose();
 
     sqlite3 *handle() const { return m_db; }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <stdexcept>
+#include <utility>
 
 namespace kivelo {
 
@@ -24,6 +25,10 @@ public:
     /// SQLite's extended result code, or 0 when the failure did not come from SQLite.
     int code() const { return m_code; }
 
+    /// The file's content is not a database SQLite can read: not a database
+    /// at all, a page failing its checks, a malformed schema.
+    bool isDamage() const;
+
 private:
     static QString compose(const QString &message, const QString &sql)
     {
@@ -33,6 +38,24 @@ private:
     QString m_message;
     QString m_sql;
     int m_code;
+};
+
+/// The database file, or the folder it lives in, cannot be written: the
+/// program cannot keep anything until the user changes that. Carries the
+/// file's path so the user can be told which one.
+class DbUnwritableError : public DbError
+{
+public:
+    DbUnwritableError(const QString &message, QString path, int code)
+        : DbError(message, {}, code), m_path(std::move(path))
+    {
+    }
+
+    /// The database file, in the platform's notation.
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
 };
 
 } // namespace kivelo

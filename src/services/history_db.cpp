@@ -4,6 +4,7 @@
 
 #include "models/text_form.h"
 #include "services/db_connection.h"
+#include "services/db_recovery.h"
 #include "services/db_worker.h"
 
 #include <QDateTime>
@@ -192,7 +193,12 @@ QString defaultPathOverride;
 /// statement. Only ever touched from jobs running on the worker.
 struct HistoryDb::Backend
 {
+    /// The file, resolved at the first opening.
+    QString path;
     std::unique_ptr<DbConnection> connection;
+    /// The user has been told that the file cannot be written; until it
+    /// opens again, later failures of the same kind are not told again.
+    bool unwritableReported = false;
 
     DbConnection &db()
     {
@@ -200,6 +206,20 @@ struct HistoryDb::Backend
             throw DbError(QStringLiteral("The database is not open"));
         return *connection;
     }
+
+    /// Opens `path`; a file that cannot be read as a database is set aside
+    /// and replaced (recover). Failures are thrown as `fail` gives them.
+    void openFile(qint64 now);
+    /// Runs `job`; when it finds the file damaged, replaces the file and runs
+    /// the job once more on the fresh one.
+    template <typename Job> auto run(Job &job, qint64 now) -> std::invoke_result_t<Job, Backend &>;
+    /// Closes the damaged file, moves it aside, makes a fresh one at `path`
+    /// with the user's rows that can still be read, and tells the user.
+    void recover(qint64 now);
+    bool canSetAside() const;
+    /// Throws `error`, as DbUnwritableError (and told to the user once) when
+    /// it says the file or its folder cannot be written.
+    [[noreturn]] void fail(const DbError &error);
 
     void open(const QString &path);
     static void configure(DbConnection &db);
@@ -224,9 +244,121 @@ void HistoryDb::Backend::open(const QString &path)
 {
     std::unique_ptr<DbConnection> opened = DbConnection::open(path);
     // On any failure below `opened` goes out of scope and closes the file.
-    configure(*opened);
-    migrate(*opened);
+    try {
+        // SQLite opens a file it may not write for reading only, and would
+        // fail only at the first write: say so now, before anything is shown.
+        if (opened->isReadOnly())
+            throw DbError(QStringLiteral("The database file \"%1\" is read-only").arg(path), {},
+                          SQLITE_READONLY);
+        configure(*opened);
+        // A cheap look at the whole schema, so a file whose schema cannot be
+        // read is found here rather than by the first screen; damage further
+        // in shows in the statement that meets it.
+        opened->integerOf("SELECT count(*) FROM sqlite_schema");
+        migrate(*opened);
+    } catch (const DbError &error) {
+        // Closed as found: a damaged file is set aside without its log
+        // copied into it.
+        if (error.isDamage())
+            opened->skipCheckpointOnClose();
+        throw;
+    }
     connection = std::move(opened);
+}
+
+bool HistoryDb::Backend::canSetAside() const
+{
+    return !path.isEmpty() && path != QStringLiteral(":memory:") &&
+           !path.startsWith(QStringLiteral("file:"));
+}
+
+void HistoryDb::Backend::fail(const DbError &error)
+{
+    std::optional<DbUnwritableError> unwritable;
+    if (const auto *known = dynamic_cast<const DbUnwritableError *>(&error)) {
+        unwritable = *known;
+    } else {
+        const int primary = error.code() & 0xff;
+        // A file that cannot be made in a folder that exists: the folder
+        // does not let us write. (A folder that is missing, or is a file, is
+        // another failure of its own.)
+        const bool folderRefuses = primary == SQLITE_CANTOPEN && canSetAside() &&
+                                   QFileInfo(QFileInfo(path).absolutePath()).isDir();
+        if (primary == SQLITE_READONLY || primary == SQLITE_PERM || folderRefuses)
+            unwritable.emplace(error.message(), QDir::toNativeSeparators(path), error.code());
+    }
+    if (!unwritable)
+        throw error;
+    if (!unwritableReported) {
+        unwritableReported = true;
+        DbIncident incident;
+        incident.kind = DbIncident::Kind::Unwritable;
+        incident.path = unwritable->path();
+        DbIncidents::instance().post(std::move(incident));
+    }
+    throw *unwritable;
+}
+
+void HistoryDb::Backend::openFile(qint64 now)
+{
+    try {
+        open(path);
+    } catch (const DbError &error) {
+        if (!error.isDamage() || !canSetAside())
+            fail(error);
+        qCInfo(lcKiveloDb) << "the database cannot be read, setting it aside:" << error.message();
+        try {
+            recover(now);
+        } catch (const DbError &recoveryError) {
+            fail(recoveryError);
+        }
+    }
+    unwritableReported = false;
+}
+
+template <typename Job>
+auto HistoryDb::Backend::run(Job &job, qint64 now) -> std::invoke_result_t<Job, Backend &>
+{
+    try {
+        // After a failed replacement nothing is open: try the file again.
+        if (!connection && !path.isEmpty())
+            openFile(now);
+        return job(*this);
+    } catch (const DbError &error) {
+        if (!error.isDamage() || !canSetAside())
+            fail(error);
+        qCInfo(lcKiveloDb) << "the database is damaged, setting it aside:" << error.message();
+    }
+    try {
+        recover(now);
+        return job(*this);
+    } catch (const DbError &error) {
+        fail(error);
+    }
+}
+
+void HistoryDb::Backend::recover(qint64 now)
+{
+    if (connection) {
+        connection->skipCheckpointOnClose();
+        connection.reset();
+    }
+    dropMoviesCache();
+    const QString setAsidePath = db_recovery::setAside(path, now);
+    // A fresh file, made as on a first start; the catalogue is filled again
+    // by the next sync, as on a first start.
+    open(path);
+    DbIncident incident;
+    try {
+        incident.kept = db_recovery::salvageUserRows(setAsidePath, *connection);
+    } catch (const DbError &error) {
+        // Nothing of it was kept (one transaction); the old file still holds it all.
+        qCWarning(lcKiveloDb) << "keeping the readable rows failed:" << error.message();
+    }
+    incident.kind = DbIncident::Kind::Damaged;
+    incident.path = QDir::toNativeSeparators(path);
+    incident.setAsidePath = setAsidePath;
+    DbIncidents::instance().post(std::move(incident));
 }
 
 void HistoryDb::Backend::configure(DbConnection &db)
@@ -534,11 +666,12 @@ qint64 HistoryDb::now() const
     return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-void HistoryDb::openOnWorker()
+void HistoryDb::openOnWorker(qint64 now)
 {
     try {
         if (!m_backend->connection) {
-            m_backend->open(m_path.isEmpty() ? defaultPath() : m_path);
+            m_backend->path = m_path.isEmpty() ? defaultPath() : m_path;
+            m_backend->openFile(now);
             ++m_openCount;
         }
     } catch (...) {
@@ -559,7 +692,7 @@ QCoro::Task<> HistoryDb::database()
             co_return;
         if (m_openState == OpenState::Closed) {
             m_openState = OpenState::Opening;
-            m_opening = m_worker->submit([this] { openOnWorker(); });
+            m_opening = m_worker->submit([this, now = now()] { openOnWorker(now); });
         }
         opening = m_opening;
     }
@@ -574,8 +707,10 @@ auto HistoryDb::onWorker(Job job) -> QCoro::Task<std::invoke_result_t<Job, Backe
 {
     using Result = std::invoke_result_t<Job, Backend &>;
     co_await database();
-    QFuture<Result> future = m_worker->submit(
-        [backend = m_backend.get(), job = std::move(job)]() mutable { return job(*backend); });
+    QFuture<Result> future =
+        m_worker->submit([backend = m_backend.get(), job = std::move(job), now = now()]() mutable {
+            return backend->run(job, now);
+        });
     // Awaited into a local: GCC 12 leaks the awaited frame when an exception
     // leaves a co_return expression.
     if constexpr (std::is_void_v<Result>) {

@@ -130,7 +130,7 @@ private:
     enum class OpenState { Closed, Opening, Open };
 
     qint64 now() const;
-    void openOnWorker();
+    void openOnWorker(qint64 now);
     /// Awaits the opening, then runs `job(backend)` on the worker and awaits its result.
     template <typename Job>
     auto onWorker(Job job) -> QCoro::Task<std::invoke_result_t<Job, Backend &>>;

@@ -312,8 +312,10 @@ TEST_F(SchemaTest, OpeningIsTriedAgainAfterAFailure)
     EXPECT_EQ(db.openCount(), 1);
 }
 
-TEST_F(SchemaTest, FileThatIsNotADatabaseIsLeftAlone)
+TEST_F(SchemaTest, FileThatIsNotADatabaseIsKeptAsItWasBesideAFreshOne)
 {
+    // Not overwritten, not deleted: set aside unchanged, and a fresh file
+    // takes its place (history_db_damage_test.cpp has the whole story).
     const QByteArray content(4096, 'x');
     {
         QFile f(file());
@@ -321,8 +323,13 @@ TEST_F(SchemaTest, FileThatIsNotADatabaseIsLeftAlone)
         f.write(content);
     }
     HistoryDb db(file());
-    expectDbError(db.database(), {"not a database"});
-    EXPECT_EQ(readAll(file()), content);
+    waitTask(db.database());
+    const QStringList setAside =
+        QDir(m_dir.path()).entryList({QStringLiteral("kivelo.db.damaged-*")}, QDir::Files);
+    ASSERT_EQ(setAside.size(), 1);
+    EXPECT_EQ(readAll(file(setAside.first())), content);
+    RawDb raw(file());
+    EXPECT_EQ(raw.integer("PRAGMA user_version"), HistoryDb::schemaVersion);
 }
 
 TEST_F(SchemaTest, UnknownNegativeVersionIsRefused)

@@ -1,6 +1,7 @@
 #include "screens/browse/media_hub_screen.h"
 
 #include "platform/startup_trace.h"
+#include "screens/shell/storage_notices.h"
 #include "services/background_work.h"
 #include "services/history_db.h"
 
@@ -152,8 +153,13 @@ QCoro::Task<> MediaHubScreen::_load()
 
     QList<Movie> movies;
     bool failed = false;
+    QString failure;
     try {
         movies = co_await repository->getMovies();
+    } catch (const DbUnwritableError &error) {
+        // Waiting will not help: say what the user has to change.
+        failed = true;
+        failure = StorageNotices::unwritableText(error.path());
     } catch (...) {
         failed = true;
     }
@@ -161,7 +167,8 @@ QCoro::Task<> MediaHubScreen::_load()
         co_return;
 
     if (failed) {
-        _setState(false, tr("Unable to load movies right now."), false);
+        _setState(false, failure.isEmpty() ? tr("Unable to load movies right now.") : failure,
+                  false);
     } else {
         if (m_repository)
             m_repository->reportCatalogue(movies);

@@ -1,5 +1,7 @@
 #include "screens/shell/notices.h"
 
+#include "screens/shell/storage_notices.h"
+
 #include <QTimer>
 
 namespace kivelo {
@@ -21,6 +23,9 @@ Notices *Notices::create(QQmlEngine *, QJSEngine *)
 {
     Notices *notices = instance();
     QQmlEngine::setObjectOwnership(notices, QQmlEngine::CppOwnership);
+    // From here on a window shows notices, so the data file's incidents,
+    // also those found before, can be told.
+    StorageNotices::listen();
     return notices;
 }
 

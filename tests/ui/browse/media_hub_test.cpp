@@ -4,12 +4,13 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "screens/shell/home_screen.h"
 #include "screens/browse/hub_row_model.h"
 #include "screens/browse/media_hub_screen.h"
+#include "screens/shell/home_screen.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 #include "services/history_db.h"
+#include "support/file_access.h"
 #include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
@@ -486,6 +487,22 @@ TEST_F(MediaHubControllerTest, AFailedCatalogueReadShowsOnlyItsMessage)
     EXPECT_FALSE(hub.hasSections());
     EXPECT_FALSE(hub.loading());
     EXPECT_EQ(reported.count(), 0);
+}
+
+TEST_F(MediaHubControllerTest, AReadOnlyDataFolderIsNamedInsteadOfAnEmptyPage)
+{
+    const QString path = dir.filePath(QStringLiteral("kivelo.db"));
+    ReadOnlyFor readOnly(dir.path());
+    FileAccessAsOwner asOwner;
+    if (!asOwner.held())
+        GTEST_SKIP() << "permissions cannot be made to apply to this process";
+    HistoryDb db(path);
+    SharedMovieRepository shared(repositoryOn(db));
+    MediaHubScreen hub;
+    show(hub, shared, MediaHubMode::All);
+    EXPECT_EQ(hub.message(), "Your data cannot be saved: " + QDir::toNativeSeparators(path) +
+                                 " or its folder is read-only.");
+    EXPECT_FALSE(hub.hasSections());
 }
 
 TEST_F(MediaHubControllerTest, EmptyPagesShowTheirMessageAndTheFullListIsReported)

@@ -3,6 +3,7 @@
 // waited for before the window is made; a failure before the window is shown
 // ends the program with a console line saying why.
 #include "build_config.h"
+#include "platform/gui/desktop_opener.h"
 #include "platform/gui/window_placement.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
@@ -123,7 +124,7 @@ int main(int argc, char *argv[])
     }
 
     // Each facility registers on its own; a failure is reported and the rest go on.
-    kivelo::registerPlatformFacilities();
+    kivelo::registerPlatformFacilities(&kivelo::makeDesktopOpener);
 
     // Every screen reads the local database: a SQLite library that cannot be
     // used stops the program here rather than inside a screen later.

@@ -8,7 +8,6 @@
 #include <QDBusPendingReply>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdio>
@@ -167,21 +166,6 @@ private:
                                  QStringLiteral("Kivelo"), QStringLiteral("Kivelo")};
 };
 
-// Hands the address to the desktop's opener (xdg-open) as one argument,
-// never through a shell.
-class DesktopOpener final : public ExternalOpener
-{
-public:
-    bool canOpen(const QUrl &address) const override { return isAllowedScheme(address); }
-    bool open(const QUrl &address) override
-    {
-        if (!isAllowedScheme(address))
-            return false;
-        return QProcess::startDetached(QStringLiteral("xdg-open"),
-                                       {address.toString(QUrl::FullyEncoded)});
-    }
-};
-
 // Inhibits the screen saver through the freedesktop D-Bus interface; without
 // a screen saver service on the bus it does nothing.
 class DbusScreenAwake final : public ScreenAwake
@@ -288,7 +272,7 @@ void ExternalOpener::set(std::unique_ptr<ExternalOpener> impl) { slot<ExternalOp
 ScreenAwake &ScreenAwake::current() { return currentOf<ScreenAwake, NoScreenAwake>(); }
 void ScreenAwake::set(std::unique_ptr<ScreenAwake> impl) { slot<ScreenAwake>() = std::move(impl); }
 
-QStringList registerPlatformFacilities()
+QStringList registerPlatformFacilities(const std::function<std::unique_ptr<ExternalOpener>()> &opener)
 {
     QStringList failed;
     const auto attempt = [&failed](const char *facility, const std::function<void()> &registration) {
@@ -307,7 +291,8 @@ QStringList registerPlatformFacilities()
     attempt("known-folder lookup", [] { KnownFolders::set(std::make_unique<StandardKnownFolders>()); });
     attempt("preferences store",
             [] { PreferencesStore::set(std::make_unique<SettingsPreferences>()); });
-    attempt("external address opener", [] { ExternalOpener::set(std::make_unique<DesktopOpener>()); });
+    if (opener)
+        attempt("external address opener", [&opener] { ExternalOpener::set(opener()); });
     attempt("screen wake lock", [] { ScreenAwake::set(std::make_unique<DbusScreenAwake>()); });
     return failed;
 }

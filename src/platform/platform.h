@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -100,7 +101,11 @@ public:
 /// Installs this platform's implementation of each interface above. One that
 /// cannot be installed does not stop the others: it keeps its stand-in, is
 /// named on the console (a missing desktop service should not keep the app
-/// from starting) and is among the names returned.
-QStringList registerPlatformFacilities();
+/// from starting) and is among the names returned. Opening addresses goes
+/// through the windowing side of Qt, which this layer does not link: the
+/// program hands in `opener` (makeDesktopOpener), and without it the opener
+/// keeps its stand-in.
+QStringList
+registerPlatformFacilities(const std::function<std::unique_ptr<ExternalOpener>()> &opener = {});
 
 } // namespace kivelo

@@ -16,7 +16,9 @@ AppTheme *AppTheme::light()
 
 void AppTheme::loadFonts()
 {
-    QDirIterator it(QStringLiteral(":/assets/fonts"), {"*.ttf", "*.otf", "*.woff"}, QDir::Files);
+    // TrueType and OpenType only: the font database on Windows loads no WOFF, and a face it
+    // cannot load falls back to another font without a word.
+    QDirIterator it(QStringLiteral(":/assets/fonts"), {"*.ttf", "*.otf"}, QDir::Files);
     while (it.hasNext()) {
         const QString file = it.next();
         if (QFontDatabase::addApplicationFont(file) < 0)

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QWindow>
 #include <algorithm>
 
@@ -25,7 +26,8 @@ QSize clampedTo(QSize size, const QRect &area, QSize minimum)
 
 bool reachable(const QRect &geometry, const QList<ScreenArea> &screens)
 {
-    const QRect top(geometry.topLeft(), QSize(geometry.width(), std::min(geometry.height(), kGrabHeight)));
+    const QRect top(geometry.topLeft(),
+                    QSize(geometry.width(), std::min(geometry.height(), kGrabHeight)));
     return std::any_of(screens.cbegin(), screens.cend(), [&](const ScreenArea &screen) {
         const QRect shared = top.intersected(screen.available);
         return shared.width() >= std::min(kGrabWidth, geometry.width()) &&
@@ -35,16 +37,33 @@ bool reachable(const QRect &geometry, const QList<ScreenArea> &screens)
 
 QString settingsFile(const QString &file)
 {
-    if (!file.isEmpty())
-        return file;
-    // Next to the preferences, in a file of its own: the window's placement
-    // is no part of the remembered session.
-    const QSettings preferences(QSettings::NativeFormat, QSettings::UserScope,
-                                QStringLiteral("Kivelo"), QStringLiteral("Kivelo"));
-    return QFileInfo(preferences.fileName()).dir().filePath(QStringLiteral("window.conf"));
+    return file.isEmpty() ? defaultWindowPlacementFile() : file;
 }
 
 } // namespace
+
+QString defaultWindowPlacementFile()
+{
+    // A file of its own in the app's configuration folder: the window's placement is no
+    // part of the remembered session, and the preferences' own location is no folder on
+    // every system (on Windows it is a registry key).
+    const QString file = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                             .filePath(QStringLiteral("window.conf"));
+#ifndef Q_OS_WIN
+    // Earlier builds kept it beside the preferences' file; it is moved once, so the window
+    // still opens where the user left it.
+    if (!QFileInfo::exists(file)) {
+        const QSettings preferences(QSettings::NativeFormat, QSettings::UserScope,
+                                    QStringLiteral("Kivelo"), QStringLiteral("Kivelo"));
+        const QString earlier =
+            QFileInfo(preferences.fileName()).dir().filePath(QStringLiteral("window.conf"));
+        if (earlier != file && QFileInfo::exists(earlier) &&
+            QDir().mkpath(QFileInfo(file).absolutePath()))
+            QFile::rename(earlier, file);
+    }
+#endif
+    return file;
+}
 
 QRect placeWindow(const WindowPlacement &saved, const QList<ScreenArea> &screens, int primary,
                   QSize minimum)
@@ -102,8 +121,8 @@ WindowPlacementKeeper::WindowPlacementKeeper(QWindow *window, WindowPlacementSto
         return;
     if (window->windowStates() == Qt::WindowNoState)
         m_normal = window->geometry();
-    for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
-                        &QWindow::heightChanged})
+    for (auto signal :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(window, signal, this, &WindowPlacementKeeper::changed);
     connect(window, &QWindow::windowStateChanged, this, &WindowPlacementKeeper::changed);
     connect(window, &QWindow::screenChanged, this, &WindowPlacementKeeper::changed);

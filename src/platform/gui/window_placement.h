@@ -40,11 +40,14 @@ struct ScreenArea
 QRect placeWindow(const WindowPlacement &saved, const QList<ScreenArea> &screens, int primary,
                   QSize minimum = {});
 
+/// Where the placement is kept by default: "window.conf" in the app's configuration folder.
+QString defaultWindowPlacementFile();
+
 /// The saved placement, in a settings file of its own (not the session's).
 class WindowPlacementStore
 {
 public:
-    /// `file` empty: the user's settings folder.
+    /// `file` empty: defaultWindowPlacementFile().
     explicit WindowPlacementStore(QString file = {});
     std::optional<WindowPlacement> load() const;
     void save(const WindowPlacement &placement);

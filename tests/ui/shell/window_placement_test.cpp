@@ -3,7 +3,12 @@
 // and goes full screen.
 #include "platform/gui/window_placement.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -74,6 +79,44 @@ TEST(WindowPlacementTest, TheStoreKeepsWhatWasSavedAndRefusesDamage)
         damaged.close();
         EXPECT_FALSE(WindowPlacementStore(file).load().has_value()) << text;
     }
+}
+
+// The placement is kept in the app's configuration folder, a real folder on every
+// system. Beside the preferences' file it went nowhere on Windows, where the
+// preferences are a registry key and their "file name" a registry path.
+TEST(WindowPlacementTest, KeptInTheAppsConfigurationFolder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const auto restore = qScopeGuard([] { QStandardPaths::setTestModeEnabled(false); });
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    ASSERT_FALSE(folder.isEmpty());
+    QDir(folder).removeRecursively();
+
+    // A file kept by an earlier build beside the preferences' file moves there once.
+    const QString earlier = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                                QStringLiteral("Kivelo"), QStringLiteral("Kivelo"))
+                                          .fileName())
+                                .dir()
+                                .filePath(QStringLiteral("window.conf"));
+    const WindowPlacement before{QRect(5, 6, 900, 600), false, QStringLiteral("DP-1")};
+    const bool earlierIsPrivate =
+        earlier.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    if (earlierIsPrivate)
+        WindowPlacementStore(earlier).save(before);
+
+    const QString file = defaultWindowPlacementFile();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(folder).absolutePath());
+    EXPECT_EQ(QFileInfo(file).fileName(), "window.conf");
+    if (earlierIsPrivate) {
+        EXPECT_EQ(WindowPlacementStore().load(), before);
+        EXPECT_FALSE(QFileInfo::exists(earlier));
+    }
+
+    const WindowPlacement placement{QRect(10, 20, 1000, 700), true, QStringLiteral("HDMI-1")};
+    WindowPlacementStore().save(placement);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(WindowPlacementStore().load(), placement);
+    QDir(folder).removeRecursively();
 }
 
 class WindowPlacementKeeperTest : public ::testing::Test

@@ -13,6 +13,7 @@ Page {
     background: Rectangle { color: AppTheme.screenBackground }
     // Ctrl+F searches within the category.
     function openSearch() { field.forceActiveFocus() }
+    function firstControl() { return field }
 
     CategoryScreenController {
         id: controller

@@ -12,6 +12,9 @@ namespace {
 // shows beside it.
 constexpr qreal kRoom = 16;
 
+// QQuickItemView::HighlightRangeMode::StrictlyEnforceRange.
+constexpr int kStrictlyEnforceRange = 2;
+
 struct Axis
 {
     const char *position, *origin, *size, *before, *after;
@@ -44,11 +47,49 @@ void FocusInView::setWindow(QQuickWindow *window)
     m_window = window;
     if (m_window) {
         m_follow = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            if (m_window)
-                reveal(m_window->activeFocusItem());
+            if (!m_window)
+                return;
+            follow(m_window->activeFocusItem());
+            reveal(m_focused);
         });
+    } else {
+        follow(nullptr);
     }
     emit windowChanged();
+}
+
+void FocusInView::follow(QQuickItem *item)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_moves))
+        disconnect(c);
+    m_moves.clear();
+    m_focused = item;
+    // Every item between the control and the window moves it when it moves,
+    // except the content of a scrolling view: that moves when it scrolls.
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        QQuickItem *holder = p->parentItem();
+        if (holder && holder->inherits("QQuickFlickable") &&
+            holder->property("contentItem").value<QQuickItem *>() == p) {
+            continue;
+        }
+        m_moves << connect(p, &QQuickItem::xChanged, this, &FocusInView::revealLater)
+                << connect(p, &QQuickItem::yChanged, this, &FocusInView::revealLater);
+    }
+}
+
+void FocusInView::revealLater()
+{
+    // Once the layout has settled: a positioner moves its items one by one.
+    if (m_revealPending)
+        return;
+    m_revealPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_revealPending = false;
+            reveal(m_focused);
+        },
+        Qt::QueuedConnection);
 }
 
 qreal FocusInView::scrolledTo(qreal position, qreal extent, qreal start, qreal end, qreal room,
@@ -77,6 +118,30 @@ void FocusInView::reveal(QQuickItem *item)
             continue;
         // Where the item lies on the view's content, which moves as it scrolls.
         const QRectF place = item->mapRectToItem(content, item->boundingRect());
+        // A view that keeps its current item in place (a carousel of pages)
+        // moves by its current item: it slides to the page holding the item.
+        if (view->property("highlightRangeMode").toInt() == kStrictlyEnforceRange) {
+            int index = -1;
+            QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index),
+                                      Q_ARG(qreal, place.center().x()),
+                                      Q_ARG(qreal, place.center().y()));
+            if (index >= 0 && index != view->property("currentIndex").toInt()) {
+                // The view hands the focus to its new current page; it stays
+                // on the control, with its ring when it had one.
+                const QVariant reason = item->property("focusReason");
+                QPointer<QQuickItem> kept(item);
+                view->setProperty("currentIndex", index);
+                if (!kept)
+                    return;
+                if (reason.isValid()) {
+                    item->forceActiveFocus(Qt::FocusReason(reason.toInt()));
+                    item->setProperty("focusReason", reason);
+                } else {
+                    item->forceActiveFocus();
+                }
+            }
+            continue;
+        }
         if (view->property("contentHeight").toReal() > view->height())
             scrollAlong(view, kVertical, view->height(), place.top(), place.bottom());
         if (view->property("contentWidth").toReal() > view->width())

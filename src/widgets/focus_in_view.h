@@ -1,8 +1,11 @@
 #pragma once
 // The control with the focus is always in view: whenever the focus moves (a
-// Tab, an arrow, a screen handing the focus back), every scrolling view
-// around the control scrolls as little as needed to show it whole, so its
-// focus ring is never drawn off the page or past a row's edge.
+// Tab, an arrow, a screen handing the focus back) or the page is laid out
+// anew around it (a row added above it), every scrolling view around the
+// control scrolls as little as needed to show it whole, so its focus ring is
+// never drawn off the page or past a row's edge. Scrolling by the user is
+// left alone.
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -40,8 +43,15 @@ signals:
     void windowChanged();
 
 private:
+    void follow(QQuickItem *item);
+    void revealLater();
+
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_follow;
+    /// The focused control and the layout moves it is watched for.
+    QPointer<QQuickItem> m_focused;
+    QList<QMetaObject::Connection> m_moves;
+    bool m_revealPending = false;
 };
 
 } // namespace kivelo

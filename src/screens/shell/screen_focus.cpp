@@ -1,5 +1,7 @@
 #include "screens/shell/screen_focus.h"
 
+#include "widgets/focus_in_view.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <algorithm>
@@ -53,8 +55,19 @@ void ScreenFocus::settle(QQuickItem *screen)
         QQuickItem *first = firstControlOf(screen);
         target = canTakeFocus(screen, first) ? first : screen;
     }
-    // As if reached with Tab: the control shows its focus ring.
+    // As if reached with Tab: the control shows its focus ring. A focus
+    // scope passes the focus on to its own focused child; a control that got
+    // the focus back while the screen above went (its scope kept it) has no
+    // new focus event, so it is told the reason itself.
     target->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *holder = screen->window() ? screen->window()->activeFocusItem() : nullptr;
+    if (!holder || !screen->isAncestorOf(holder))
+        holder = target;
+    if (holder->metaObject()->indexOfProperty("focusReason") >= 0)
+        holder->setProperty("focusReason", int(Qt::TabFocusReason));
+    // What moved while the screen was covered (a row added above) may have
+    // taken the control out of sight.
+    FocusInView::reveal(holder);
 }
 
 } // namespace kivelo

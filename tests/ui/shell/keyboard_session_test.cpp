@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -409,6 +410,73 @@ TEST_F(KeyboardSessionTest, EnterInATextFieldKeepsItsOwnMeaning)
     EXPECT_EQ(app.currentScreenName(), QStringLiteral("searchScreen"));
     EXPECT_EQ(focused(app), app.find(QStringLiteral("searchField")));
     waitTask(HistoryDb::instance().clearRecentSearches());
+}
+
+TEST_F(KeyboardSessionTest, TabAndShiftTabVisitTheControlsInOrder)
+{
+    const struct
+    {
+        const char *page;
+        /// Opens the page by keys from the remembered start; its first
+        /// control has the focus.
+        std::function<bool(AppRun &)> open;
+        /// The controls Tab visits from the first control, as a screen
+        /// reader names them.
+        QStringList order;
+        /// Whether `order` is the whole round, back to the first control.
+        bool wholeRound;
+    } cases[] = {
+        {"the home shell",
+         [](AppRun &app) { return focusLandsOn(app, QStringLiteral("navTab0")); },
+         {"Home", "Movies", "TV Shows", "Random", "Genres", "Favorites", "Updates", "Downloads",
+          "Search", "ana", "Stranger Things", "Play", "Details", "Mirzapur"},
+         false},
+        {"a title's page",
+         [](AppRun &app) { return openTitleByKeys(app, QStringLiteral("Arrival")); },
+         {// the hero's buttons and actions
+          "Play", "Trailer", "Download", "Favourite", "Report", "More",
+          // the cast
+          "Lena Weber", "Priya Novak", "Mateo Rossi", "Ines Park", "Zara Varga", "Felix Varga",
+          "Lena Tanaka", "Lena Duarte", "Oskar Lindqvist", "Amara Iyer",
+          // the related titles
+          "Blade Runner 2049", "Interstellar", "Dune", "A Quiet Place", "Hereditary", "Jai Bhim",
+          "Eyes Wide Shut", "The Godfather", "The Shawshank Redemption", "The Dark Knight",
+          "The Lord of the Rings: The Fellowship of the Ring", "Inception",
+          // round to the top bar and the genre chips, and Play again
+          "Back", "Search", "Drama", "Mystery", "Sci-Fi", "Play"},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        AppRun app;
+        ASSERT_TRUE(start(app));
+        ASSERT_TRUE(c.open(app));
+        expectFocusShown(app);
+        QStringList forward{focusedName(app)};
+        for (qsizetype i = 1; i < c.order.size(); ++i) {
+            app.pressKey(Qt::Key_Tab);
+            expectFocusShown(app);
+            forward << focusedName(app);
+        }
+        EXPECT_EQ(forward, c.order);
+        QStringList backward{focusedName(app)};
+        for (qsizetype i = 1; i < c.order.size(); ++i) {
+            app.pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+            expectFocusShown(app);
+            backward << focusedName(app);
+        }
+        QStringList reversed = c.order;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(backward, reversed);
+        if (!c.wholeRound) {
+            // Before the first control comes the page's last one, and back.
+            app.pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+            expectFocusShown(app);
+            EXPECT_FALSE(c.order.contains(focusedName(app))) << where(app);
+            app.pressKey(Qt::Key_Tab);
+            EXPECT_EQ(focusedName(app), c.order.first());
+        }
+    }
 }
 
 } // namespace

@@ -54,13 +54,6 @@ bool CardKeys::handle(QQuickItem *view, int key) const
     QQuickItem *focused = view->window()->activeFocusItem();
     if (!focused || !view->isAncestorOf(focused))
         return false;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Cards are buttons: Enter does what Space and a click do.
-        if (focused->metaObject()->indexOfSignal("clicked()") < 0)
-            return false;
-        return QMetaObject::invokeMethod(focused, "clicked");
-    }
-
     auto *content = view->property("contentItem").value<QQuickItem *>();
     if (!content)
         return false;

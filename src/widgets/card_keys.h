@@ -1,7 +1,7 @@
 #pragma once
 // The arrow keys in rows and grids of cards: the focus moves to the card
-// beside, above or below, and the view scrolls to show it; Enter opens the
-// focused card as Space and a click do.
+// beside, above or below, and the view scrolls to show it. (Enter opens the
+// focused card as it acts on every button: ActivationKeys.)
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 

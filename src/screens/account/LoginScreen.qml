@@ -68,5 +68,9 @@ Page {
         }
     }
 
-    StackView.onActivated: identityField.forceActiveFocus()
+    // The first empty field takes the focus.
+    function firstControl() {
+        return identityField.text === "" ? identityField
+             : passwordField.text === "" ? passwordField : identityField
+    }
 }

@@ -101,5 +101,9 @@ Page {
         }
     }
 
-    StackView.onActivated: usernameField.forceActiveFocus()
+    // The first empty field takes the focus.
+    function firstControl() {
+        const fields = [usernameField, emailField, passwordField, firstNameField, lastNameField]
+        return fields.find(field => field.text === "") || usernameField
+    }
 }

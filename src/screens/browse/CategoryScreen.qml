@@ -13,6 +13,9 @@ Page {
     background: Rectangle { color: AppTheme.screenBackground }
     // Ctrl+F searches within the category.
     function openSearch() { field.forceActiveFocus() }
+    // The first tile takes the focus (the grid until its tiles are made):
+    // the titles are what the user came for, the field is for narrowing.
+    function firstControl() { return grid.itemAtIndex(0) || grid }
 
     CategoryScreenController {
         id: controller

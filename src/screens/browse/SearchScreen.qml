@@ -13,6 +13,9 @@ Page {
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
     function openSearch() { field.forceActiveFocus() }
+    // The field takes the focus when the screen opens; back from a title's
+    // page, the result that opened it has it again.
+    function firstControl() { return field }
 
     SearchScreenController {
         id: controller
@@ -20,12 +23,7 @@ Page {
         movies: page.movies
     }
 
-    Component.onCompleted: {
-        controller.start()
-        field.forceActiveFocus()
-    }
-    // Back on top after a title's page closed: typing goes on where it was.
-    StackView.onActivated: field.forceActiveFocus()
+    Component.onCompleted: controller.start()
 
     header: Rectangle {
         implicitHeight: 68

@@ -12,6 +12,8 @@ SurfaceCard {
     // Poster and content side by side, else stacked.
     required property bool wide
     property string title
+    /// Play (or Resume): the page's first control.
+    readonly property Item playControl: playButton
 
     signal reportRequested()
     signal moreRequested()

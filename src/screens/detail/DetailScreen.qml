@@ -19,6 +19,8 @@ Page {
     title: movie ? movie.name : ""
     Accessible.name: title
     function openSearch() { detailController.openSearch() }
+    // Play (or Resume) takes the focus when the page opens.
+    function firstControl() { return layoutRoot.item ? layoutRoot.item.firstControl : null }
     padding: 0
 
     DetailScreenController {
@@ -53,8 +55,12 @@ Page {
     Connections {
         target: detailController
         function onLayoutGenerationChanged() {
+            // The focus held in the old layout goes to the new one's first control.
+            const hadFocus = layoutRoot.activeFocus
             layoutRoot.sourceComponent = undefined
             layoutRoot.sourceComponent = bodyLayout
+            if (hadFocus && page.firstControl())
+                page.firstControl().forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
@@ -127,6 +133,7 @@ Page {
             // Side by side from 980 units of body width, 980 itself included.
             readonly property bool wide: width >= 980
             readonly property real inner: width - leftPadding - rightPadding
+            readonly property Item firstControl: hero.playControl
 
             leftPadding: 20
             rightPadding: 20
@@ -135,6 +142,7 @@ Page {
             spacing: 16
 
             DetailHero {
+                id: hero
                 width: body.inner
                 controller: detailController
                 wide: body.wide

@@ -5,9 +5,10 @@ import Kivelo
 // One episode of the selected season: its still with a play mark, its name,
 // a download button, rating and runtime chips and the start of its
 // overview. Only an episode with a stream plays when tapped (or activated
-// from the keyboard or assistive technology). Made by a view from the
+// from the keyboard or assistive technology); it is a button like every
+// other, so Enter and Space act on it alike. Made by a view from the
 // controller's episode list, whose roles fill the required properties.
-Rectangle {
+AbstractButton {
     id: tile
     required property DetailScreenController controller
     required property int index
@@ -47,44 +48,39 @@ Rectangle {
     }
 
     objectName: "episodeTile"
-    height: tileColumn.implicitHeight + 24
-    radius: AppTheme.episodeTileRadius
-    gradient: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0.0; color: AppTheme.episodeTileTintStart }
-        GradientStop { position: 1.0; color: AppTheme.episodeTileTintEnd }
-    }
-    border.width: tile.activeFocus ? 2 : 1
-    border.color: tile.activeFocus ? AppTheme.onSurface : AppTheme.episodeTileBorder
+    padding: 12
     // Only an episode with a stream is a tap target.
-    activeFocusOnTab: playable
+    hoverEnabled: playable
+    focusPolicy: playable ? Qt.StrongFocus : Qt.NoFocus
     Accessible.role: playable ? Accessible.Button : Accessible.Grouping
     Accessible.name: name
     Accessible.description: overview
-    Accessible.onPressAction: tile.activate()
-    Keys.onReturnPressed: tile.activate()
-    Keys.onSpacePressed: tile.activate()
+    onClicked: tile.activate()
 
-    MouseArea {
-        id: tileArea
-        anchors.fill: parent
+    HoverHandler {
         enabled: tile.playable
-        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: tile.activate()
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: parent.radius
-        color: tileArea.pressed ? AppTheme.pressedOverlay : AppTheme.hoverOverlay
-        visible: tile.playable && tileArea.containsMouse
     }
 
-    Column {
+    background: Rectangle {
+        radius: AppTheme.episodeTileRadius
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: AppTheme.episodeTileTintStart }
+            GradientStop { position: 1.0; color: AppTheme.episodeTileTintEnd }
+        }
+        border.width: tile.visualFocus ? 2 : 1
+        border.color: tile.visualFocus ? AppTheme.onSurface : AppTheme.episodeTileBorder
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: tile.down ? AppTheme.pressedOverlay : AppTheme.hoverOverlay
+            visible: tile.playable && (tile.hovered || tile.down)
+        }
+    }
+
+    contentItem: Column {
         id: tileColumn
-        x: 12
-        y: 12
-        width: parent.width - 24
         spacing: 10
 
         Row {

@@ -11,6 +11,7 @@ Page {
     property string trailerId
 
     Accessible.name: title
+    function firstControl() { return openButton }
     background: Rectangle { color: AppTheme.screenBackground }
 
     TrailerPlayerScreenController {
@@ -90,6 +91,7 @@ Page {
                 height: 8
             }
             KButton {
+                id: openButton
                 objectName: "openTrailer"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Open Trailer"

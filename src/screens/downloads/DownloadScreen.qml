@@ -20,6 +20,7 @@ Page {
     }
 
     Component.onCompleted: controller.start()
+    function firstControl() { return field }
 
     header: Rectangle {
         implicitHeight: 68

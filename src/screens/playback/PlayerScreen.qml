@@ -46,7 +46,8 @@ Page {
     }
 
     Component.onCompleted: player.start()
-    StackView.onActivated: page.forceActiveFocus()
+    // The page holds the focus, so the player's keys reach it.
+    function firstControl() { return page }
     // Keys reach the player only while nothing else (a menu, a dialog) has the focus.
     Keys.onPressed: (event) => { if (player.handleKey(event.key)) event.accepted = true }
 

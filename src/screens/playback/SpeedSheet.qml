@@ -43,8 +43,6 @@ Popup {
         property bool selected
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
         Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         implicitHeight: 36

@@ -36,8 +36,6 @@ Popup {
         property bool selected
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         implicitHeight: 44
         Accessible.role: Accessible.RadioButton
         Accessible.name: text

@@ -8,8 +8,6 @@ AbstractButton {
     property bool filled
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     implicitHeight: 38
     implicitWidth: Math.max(88, dialogLabel.implicitWidth + 36)
     Accessible.role: Accessible.Button

@@ -16,9 +16,15 @@ Item {
     /// Carries out one of Navigator's requests.
     function carryOut(operation, screen, properties) {
         switch (operation) {
-        case Navigator.Push: stack.push(screen, properties); break
+        case Navigator.Push:
+            screenFocus.cover(stack.currentItem)
+            stack.push(screen, properties)
+            break
         case Navigator.Replace: stack.replace(screen, properties); break
-        case Navigator.ReplaceAll: stack.replace(null, screen, properties); break
+        case Navigator.ReplaceAll:
+            screenFocus.forgetAll()
+            stack.replace(null, screen, properties)
+            break
         case Navigator.Pop: if (stack.depth > 1) stack.pop(); break
         }
     }
@@ -46,6 +52,20 @@ Item {
         }
         replaceExit: Transition {
             NumberAnimation { property: "opacity"; from: 1; to: 0; duration: AppTheme.transitionMs }
+        }
+    }
+
+    // The keyboard focus: each screen that comes on top, opened or returned
+    // to, hands it to the control that opened the screen above it or to its
+    // first control, once its transition has ended.
+    ScreenFocus {
+        id: screenFocus
+    }
+    Connections {
+        target: stack
+        function onBusyChanged() {
+            if (!stack.busy)
+                screenFocus.settle(stack.currentItem)
         }
     }
 

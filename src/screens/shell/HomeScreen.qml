@@ -12,6 +12,8 @@ Page {
     background: Rectangle { color: AppTheme.screenBackground }
 
     function openSearch() { controller.openSearch() }
+    // The focus lands on the selected tab when the shell opens or comes back.
+    function firstControl() { return topNav.tabButton(controller.selectedTab) }
 
     HomeScreenController {
         id: controller
@@ -72,6 +74,9 @@ Page {
         id: bar
         required property HomeScreenController home
 
+        /// The tab button at `index`.
+        function tabButton(index) { return tabs.itemAt(index) }
+
         implicitHeight: 68
         color: AppTheme.screenBackground
 
@@ -104,6 +109,7 @@ Page {
             }
 
             Repeater {
+                id: tabs
                 model: bar.home.tabLabels
                 NavButton {
                     required property int index
@@ -187,6 +193,7 @@ Page {
     }
 
     header: TopNavBar {
+        id: topNav
         objectName: "topNavBar"
         home: controller
     }

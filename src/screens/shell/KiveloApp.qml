@@ -44,6 +44,15 @@ ApplicationWindow {
         shadow: AppTheme.shadow
     }
 
+    // Enter acts on the focused control as Space and a click do, and the
+    // focused control is scrolled into view, on every screen and popup.
+    ActivationKeys {
+        window: app
+    }
+    FocusInView {
+        window: app
+    }
+
     // The first screen. Made from a component, so that it can go like a screen
     // the stack made itself once the stack has replaced it.
     Component {

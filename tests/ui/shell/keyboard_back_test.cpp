@@ -26,9 +26,9 @@ protected:
         resetWorld();
         AuthStorage::writeSession(true, {{"username", "ana"}});
         ASSERT_TRUE(folders.isValid());
-        downloads = std::make_unique<DownloadService>(
-            DownloadServiceOptions{.supportFolder = folders.filePath(QStringLiteral("support")),
-                                   .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
+        downloads = std::make_unique<DownloadService>(DownloadServiceOptions{
+            .supportFolder = folders.filePath(QStringLiteral("support")),
+            .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
         DownloadScreen::setDefaultService(downloads.get());
     }
     void TearDown() override { DownloadScreen::setDefaultService(nullptr); }
@@ -48,7 +48,13 @@ TEST_F(KeyboardBackTest, EveryWayBackLeavesAPushedScreen)
     } ways[] = {
         {"Esc", [&] { app.pressKey(Qt::Key_Escape); }},
         {"Alt+Left", [&] { app.pressKey(Qt::Key_Left, Qt::AltModifier); }},
-        {"Backspace", [&] { app.pressKey(Qt::Key_Backspace); }},
+        // The downloads screen opens with its search field focused, and a
+        // field keeps Backspace: the user leaves the field first.
+        {"Backspace",
+         [&] {
+             app.pressKey(Qt::Key_Tab);
+             app.pressKey(Qt::Key_Backspace);
+         }},
         {"the mouse's back button",
          [&] { QTest::mouseClick(app.window(), Qt::BackButton, {}, QPoint(200, 400)); }},
     };
@@ -89,8 +95,12 @@ TEST_F(KeyboardBackTest, CtrlFSearchesFromWhereASearchMakesSense)
     app.pressKey(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("searchScreen")));
     EXPECT_EQ(app.depth(), 2);
-    // Again on the search screen: the field takes the focus, no second screen.
-    app.window()->contentItem()->forceActiveFocus();
+    // Again on the search screen, with the focus moved off the field: the
+    // field takes it back, no second screen.
+    QQuickItem *field = app.need(QStringLiteral("searchField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+    app.pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_FALSE(field->hasActiveFocus());
     app.pressKey(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return app.need(QStringLiteral("searchField"))->hasActiveFocus(); }, 5000));

@@ -56,11 +56,13 @@ TEST(CardKeysScreenTest, ArrowsWalkARowAndEnterOpensTheCard)
     AuthStorage::writeSession(true, {{"username", "ana"}});
     AppRun app;
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("homeScreen")));
-    // Tab on until a card of a row has the focus.
+    // Tab on until a card of a row of several titles has the focus (earlier
+    // tests may have left a short "Continue Watching" row first).
     const auto inRow = [&] {
         QQuickItem *item = app.window()->activeFocusItem();
         return item && item->parentItem() && item->parentItem()->parentItem() &&
-               item->parentItem()->parentItem()->objectName() == "sectionCards";
+               item->parentItem()->parentItem()->objectName() == "sectionCards" &&
+               item->parentItem()->parentItem()->property("count").toInt() >= 3;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.find(QStringLiteral("sectionCards")); }, 15000));
     for (int i = 0; i < 60 && !inRow(); ++i)

@@ -49,6 +49,13 @@ bool sameText(const QString &utf8, const QString &decoded)
            (utf8.startsWith(QChar(0xFEFF)) && QStringView(utf8).sliced(1) == decoded);
 }
 
+/// UTF-8 as text, a leading byte order mark kept (QString::fromUtf8 drops it).
+QString utf8Text(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+}
+
 bool isValidUtf8(std::string_view text)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -77,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const std::string_view utf8 = utf8BodyText(body, contentType, storage);
         if (isValidUtf8(utf8)) {
-            FUZZ_CHECK(sameText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), decoded),
+            FUZZ_CHECK(sameText(utf8Text(utf8), decoded),
                        QString::fromLatin1(bodyCharset(contentType)));
         }
     } catch (const FormatError &) {

@@ -44,13 +44,6 @@ void writeFile(const QString &path, std::string_view content)
     FUZZ_CHECK(file.write(content.data(), qint64(content.size())) == qint64(content.size()));
 }
 
-DownloadTaskList loadTasks(const QString &folder)
-{
-    DownloadStore store;
-    QCoro::waitFor(store.init(folder));
-    return store.tasks();
-}
-
 void taskList(std::string_view content)
 {
     const QString folder = scratch->filePath(QStringLiteral("downloads"));
@@ -58,18 +51,16 @@ void taskList(std::string_view content)
     QFile::remove(folder + QStringLiteral("/downloads.json.bad"));
     writeFile(folder + QStringLiteral("/downloads.json"), content);
 
-    DownloadTaskList tasks;
-    {
-        DownloadStore store;
-        QCoro::waitFor(store.init(folder));
-        tasks = store.tasks();
-        for (const DownloadTaskInfo &task : std::as_const(tasks))
-            FUZZ_CHECK(task.progress >= 0 && task.progress <= 100);
-        QCoro::waitFor(store.save());
-    }
-    const DownloadTaskList again = loadTasks(folder);
-    FUZZ_CHECK(again == tasks,
-               QStringLiteral("%1 tasks, %2 read back").arg(tasks.size()).arg(again.size()));
+    DownloadStore store;
+    QCoro::waitFor(store.init(folder));
+    const DownloadTaskList tasks = store.tasks();
+    for (const DownloadTaskInfo &task : tasks)
+        FUZZ_CHECK(task.progress >= 0 && task.progress <= 100);
+    QCoro::waitFor(store.save());
+    QCoro::waitFor(store._load());
+    FUZZ_CHECK(
+        store.tasks() == tasks,
+        QStringLiteral("%1 tasks, %2 read back").arg(tasks.size()).arg(store.tasks().size()));
 }
 
 /// Screens as desktops have them: one, two side by side with the second to

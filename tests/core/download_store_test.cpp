@@ -1,9 +1,9 @@
 // The download task record and its list file: what is written, how every
 // kind of damaged file reads, and that saves never leave a mixed file.
+#include "common/errors.h"
 #include "download_printers.h"
 #include "models/download_task_info.h"
 #include "services/download_store.h"
-#include "common/errors.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 
@@ -251,6 +251,9 @@ TEST_F(DownloadStoreTest, UnreadableFileEmptiesTheListAndIsKeptAside)
         {"empty file", ""},
         {"a number key holding text", R"([{"id":"a"},{"id":"b","totalBytes":"12"}])"},
         {"bytes that are not UTF-8", "[{\"id\":\"\xff\xfe\"}]"},
+        // Found by fuzzing: written out as the title's text, this exhausted the stack.
+        {"a title nested a million deep",
+         "[{\"title\":" + QByteArray(1'000'000, '[') + QByteArray(1'000'000, ']') + "}]"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -189,7 +189,10 @@ QByteArray bodyCharset(const QByteArray &contentType)
     case Charset::Other:
         break;
     }
-    return QByteArray(QStringDecoder(chosen.name.constData()).name());
+    // Charsets without a standard name (ICU's "iscii", say) have no canonical
+    // one: the name given, as the decoder read it, stands for itself.
+    const char *canonical = QStringDecoder(chosen.name.constData()).name();
+    return QByteArray(canonical ? canonical : chosen.name.constData());
 }
 
 QString decodeBodyText(const QByteArray &body, const QByteArray &contentType)

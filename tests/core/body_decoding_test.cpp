@@ -46,6 +46,10 @@ TEST(BodyDecoding, CharsetChosenFromTheContentType)
     };
     for (const auto &c : cases)
         EXPECT_EQ(bodyCharset(c.contentType), QByteArray(c.charset)) << c.contentType;
+    // Found by fuzzing: a charset the decoder knows without a standard name
+    // was named "".
+    EXPECT_FALSE(bodyCharset("text/plain; charset=iscii").isEmpty());
+    EXPECT_FALSE(bodyCharset("text/plain; charset=\"x-iscii-de\"").isEmpty());
 }
 
 TEST(BodyDecoding, TextAndJsonInEachCharset)

@@ -94,6 +94,26 @@ ChosenCharset chooseCharset(const QByteArray &contentType)
     return {Charset::Other, name};
 }
 
+/// Whether the body ends inside a code unit of a fixed-width charset.
+bool cutOffUnit(const QByteArray &charset, qsizetype size)
+{
+    const auto builtin = QStringConverter::encodingForName(charset.constData());
+    if (!builtin)
+        return false;
+    switch (*builtin) {
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE:
+        return size % 2 != 0;
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE:
+        return size % 4 != 0;
+    default:
+        return false;
+    }
+}
+
 bool isAscii(const QByteArray &bytes)
 {
     return std::all_of(bytes.cbegin(), bytes.cend(),
@@ -169,7 +189,10 @@ QByteArray bodyCharset(const QByteArray &contentType)
     case Charset::Other:
         break;
     }
-    return QByteArray(QStringDecoder(chosen.name.constData()).name());
+    // Charsets without a standard name (ICU's "iscii", say) have no canonical
+    // one: the name given, as the decoder read it, stands for itself.
+    const char *canonical = QStringDecoder(chosen.name.constData()).name();
+    return QByteArray(canonical ? canonical : chosen.name.constData());
 }
 
 QString decodeBodyText(const QByteArray &body, const QByteArray &contentType)
@@ -213,7 +236,12 @@ std::string_view utf8BodyText(const QByteArray &body, const QByteArray &contentT
     // instead of waiting for bytes that will never come.
     QStringDecoder decoder(chosen.name.constData(), QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // Some decoders let bad bytes through without an error: Qt's own UTF-16
+    // and UTF-32 read a unit cut off at the end as a replacement character,
+    // and they (and a few others) hand on a lone surrogate, which would
+    // reach the JSON text as "?".
+    if (decoder.hasError() || cutOffUnit(chosen.name, body.size()) ||
+        !QStringView(text).isValidUtf16())
         throw FormatError(QStringLiteral("Response body is not valid %1 text")
                               .arg(QString::fromLatin1(decoder.name())));
     const QByteArray utf8 = text.toUtf8();

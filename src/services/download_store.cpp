@@ -1,7 +1,8 @@
 #include "services/download_store.h"
 
-#include "platform/platform.h"
 #include "common/errors.h"
+#include "platform/platform.h"
+#include "services/body_decoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,11 @@ Loaded readList(const QString &path)
         return loaded;
     }
     try {
-        const nlohmann::json document = nlohmann::json::parse(bytes.cbegin(), bytes.cend());
+        // Nesting bounded as in the servers' answers: a text key holding a
+        // deeply nested value would otherwise exhaust the stack when it is
+        // written out as the task's text.
+        const nlohmann::json document =
+            parseJsonUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (!document.is_array()) {
             loaded.outcome = LoadOutcome::NotAList;
             return loaded;

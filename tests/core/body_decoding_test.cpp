@@ -1,5 +1,5 @@
-#include "services/body_decoding.h"
 #include "common/errors.h"
+#include "services/body_decoding.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +46,10 @@ TEST(BodyDecoding, CharsetChosenFromTheContentType)
     };
     for (const auto &c : cases)
         EXPECT_EQ(bodyCharset(c.contentType), QByteArray(c.charset)) << c.contentType;
+    // Found by fuzzing: a charset the decoder knows without a standard name
+    // was named "".
+    EXPECT_FALSE(bodyCharset("text/plain; charset=iscii").isEmpty());
+    EXPECT_FALSE(bodyCharset("text/plain; charset=\"x-iscii-de\"").isEmpty());
 }
 
 TEST(BodyDecoding, TextAndJsonInEachCharset)
@@ -107,6 +111,9 @@ TEST(BodyDecoding, InvalidBodiesThrow)
         {"two values", R"({} {})", "application/json"},
         {"ill-formed UTF-8 in a string", "{\"a\":\"\xC3(\"}", "application/json"},
         {"half a UTF-16 unit", QByteArray("{\0\"", 3), "application/json; charset=utf-16le"},
+        // Found by fuzzing: read as "?" in a string that parsed.
+        {"a lone surrogate in UTF-16", QByteArray("\"\0\x00\xD8\"\0", 6),
+         "application/json; charset=utf-16le"},
         {"single quotes", "{'a': 1}", "text/plain"},
     };
     for (const auto &c : cases) {
@@ -118,6 +125,44 @@ TEST(BodyDecoding, InvalidBodiesThrow)
             EXPECT_FALSE(e.message().isEmpty());
         }
     }
+}
+
+// Found by fuzzing: some decoders pass these bytes without reporting an error.
+TEST(BodyDecoding, BytesInvalidInTheirCharsetThrow)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray body;
+        const char *contentType;
+    } cases[] = {
+        {"UTF-16 cut inside a unit", QByteArray("[\0]\0 ", 5), "text/plain; charset=UTF-16LE"},
+        {"UTF-16 with a byte order mark, cut", QByteArray("\xFE\xFF\0[\0]\0", 7),
+         "text/plain; charset=UTF-16"},
+        {"UTF-32 cut inside a unit", QByteArray("[\0\0\0]\0", 6), "text/plain; charset=utf-32le"},
+        {"a lone high surrogate in UTF-16", QByteArray("\x00\xD8[\0", 4),
+         "text/plain; charset=utf-16le"},
+        {"a lone low surrogate in UTF-16", QByteArray("\xDC\xAC", 2),
+         "text/plain; charset=UTF-16BE"},
+        {"a surrogate code point in UTF-32", QByteArray("\x00\xD8\0\0", 4),
+         "text/plain; charset=utf-32le"},
+        {"a code point beyond Unicode in UTF-32", QByteArray("\0\0\x11\0", 4),
+         "text/plain; charset=utf-32le"},
+        {"a cut Shift_JIS sequence", QByteArray("\x82", 1), "text/plain; charset=Shift_JIS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string storage;
+        EXPECT_THROW(utf8BodyText(c.body, c.contentType, storage), FormatError);
+    }
+    // The same charsets, with whole units and pairs, still read.
+    std::string storage;
+    EXPECT_EQ(
+        utf8BodyText(QByteArray("[\0=\xD8\x00\xDE]\0", 8), "text/plain; charset=utf-16le", storage),
+        "[\xF0\x9F\x98\x80]");
+    EXPECT_EQ(
+        utf8BodyText(QByteArray("\x00\xF6\x01\x00", 4), "text/plain; charset=utf-32le", storage),
+        "\xF0\x9F\x98\x80");
 }
 
 TEST(BodyDecoding, NestingIsBounded)

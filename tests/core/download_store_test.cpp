@@ -318,6 +318,9 @@ TEST_F(DownloadStoreTest, UnreadableFileEmptiesTheListAndIsKeptAside)
         {"empty file", ""},
         {"a number key holding text", R"([{"id":"a"},{"id":"b","totalBytes":"12"}])"},
         {"bytes that are not UTF-8", "[{\"id\":\"\xff\xfe\"}]"},
+        // Found by fuzzing: written out as the title's text, this exhausted the stack.
+        {"a title nested a million deep",
+         "[{\"title\":" + QByteArray(1'000'000, '[') + QByteArray(1'000'000, ']') + "}]"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

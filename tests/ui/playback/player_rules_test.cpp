@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace kivelo;
 using namespace kivelo::test;
@@ -589,7 +590,7 @@ TEST_F(PlayerRules, SeeksFromOutsideStayInRange)
     const struct
     {
         double positionMs;
-        QList<qint64> seeks;
+        std::vector<qint64> seeks;
     } cases[] = {
         {61000.6, {61001}},
         {-20, {0}},
@@ -603,7 +604,9 @@ TEST_F(PlayerRules, SeeksFromOutsideStayInRange)
         SCOPED_TRACE(c.positionMs);
         engine->seeks.clear();
         screen->seekTo(c.positionMs);
-        EXPECT_EQ(engine->seeks, c.seeks);
+        // Compared as a vector: Qt's comparison of two empty lists hands memcmp a null
+        // pointer, which the undefined-behaviour checker stops at.
+        EXPECT_EQ(std::vector<qint64>(engine->seeks.begin(), engine->seeks.end()), c.seeks);
     }
 }
 

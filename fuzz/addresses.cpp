@@ -156,17 +156,7 @@ bool isDeviceName(QString stem)
 void fileName(const QString &title, const QString &url)
 {
     const QString extension = DownloadService::_extFromUrl(url);
-    static const QStringList videos = {
-        QStringLiteral(".mp4"),  QStringLiteral(".m4v"),  QStringLiteral(".mkv"),
-        QStringLiteral(".mk3d"), QStringLiteral(".webm"), QStringLiteral(".avi"),
-        QStringLiteral(".mov"),  QStringLiteral(".qt"),   QStringLiteral(".ts"),
-        QStringLiteral(".m2ts"), QStringLiteral(".mts"),  QStringLiteral(".mpg"),
-        QStringLiteral(".mpeg"), QStringLiteral(".m2v"),  QStringLiteral(".wmv"),
-        QStringLiteral(".asf"),  QStringLiteral(".flv"),  QStringLiteral(".f4v"),
-        QStringLiteral(".3gp"),  QStringLiteral(".3g2"),  QStringLiteral(".ogv"),
-        QStringLiteral(".vob"),
-    };
-    FUZZ_CHECK(videos.contains(extension.toLower()), extension);
+    FUZZ_CHECK(DownloadService::_isVideoExtension(extension), extension);
 
     const QString name = DownloadService::_sanitize(title + extension);
     FUZZ_CHECK(!name.isEmpty() && name != u"." && name != u"..", name);

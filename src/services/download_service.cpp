@@ -46,24 +46,6 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-/// Containers a video player opens. Anything else a remote address ends in
-/// (".exe", ".html", ".desktop") must not become the extension of a file in
-/// the user's downloads folder.
-bool isVideoExtension(const QString &extension)
-{
-    static const QSet<QString> known = {
-        QStringLiteral(".mp4"),  QStringLiteral(".m4v"),  QStringLiteral(".mkv"),
-        QStringLiteral(".mk3d"), QStringLiteral(".webm"), QStringLiteral(".avi"),
-        QStringLiteral(".mov"),  QStringLiteral(".qt"),   QStringLiteral(".ts"),
-        QStringLiteral(".m2ts"), QStringLiteral(".mts"),  QStringLiteral(".mpg"),
-        QStringLiteral(".mpeg"), QStringLiteral(".m2v"),  QStringLiteral(".wmv"),
-        QStringLiteral(".asf"),  QStringLiteral(".flv"),  QStringLiteral(".f4v"),
-        QStringLiteral(".3gp"),  QStringLiteral(".3g2"),  QStringLiteral(".ogv"),
-        QStringLiteral(".vob"),
-    };
-    return known.contains(extension.toLower());
-}
-
 /// The nine characters Windows refuses in a file name, and control characters.
 bool isForbiddenInNames(char16_t u)
 {
@@ -782,6 +764,21 @@ QString DownloadService::_pathKey(const QString &path, bool caseSensitive)
     return path.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
+bool DownloadService::_isVideoExtension(const QString &extension)
+{
+    static const QSet<QString> known = {
+        QStringLiteral(".mp4"),  QStringLiteral(".m4v"),  QStringLiteral(".mkv"),
+        QStringLiteral(".mk3d"), QStringLiteral(".webm"), QStringLiteral(".avi"),
+        QStringLiteral(".mov"),  QStringLiteral(".qt"),   QStringLiteral(".ts"),
+        QStringLiteral(".m2ts"), QStringLiteral(".mts"),  QStringLiteral(".mpg"),
+        QStringLiteral(".mpeg"), QStringLiteral(".m2v"),  QStringLiteral(".wmv"),
+        QStringLiteral(".asf"),  QStringLiteral(".flv"),  QStringLiteral(".f4v"),
+        QStringLiteral(".3gp"),  QStringLiteral(".3g2"),  QStringLiteral(".ogv"),
+        QStringLiteral(".vob"),
+    };
+    return known.contains(extension.toLower());
+}
+
 QString DownloadService::_extFromUrl(const QString &url)
 {
     const QUrl parsed(url, QUrl::TolerantMode);
@@ -790,7 +787,7 @@ QString DownloadService::_extFromUrl(const QString &url)
     const qsizetype dot = segment.lastIndexOf(QLatin1Char('.'));
     // No dot, or only a leading one: no extension.
     const QString extension = dot > 0 ? segment.mid(dot) : QString();
-    return isVideoExtension(extension) ? extension : QStringLiteral(".mp4");
+    return _isVideoExtension(extension) ? extension : QStringLiteral(".mp4");
 }
 
 QString DownloadService::_downloadDirectory() const

@@ -36,21 +36,21 @@ struct DownloadServiceOptions
     int publishStep = 3;
     /// How long a transfer may go without a byte; none: the program's
     /// stall limit for requests (httpStallTimeout()).
-    std::optional<std::chrono::milliseconds> stallTimeout;
+    std::optional<std::chrono::milliseconds> stallTimeout{};
     /// The most a reply holds in memory before the socket is left unread.
     qint64 readBufferBytes = qint64(1) << 20;
     /// Whether the download folder's volume tells names apart by letter case;
     /// none: the volume is asked (folderIsCaseSensitive()).
-    std::optional<bool> caseSensitiveNames;
+    std::optional<bool> caseSensitiveNames{};
     /// Makes a target file, called on the transfer's thread; none: a new file
     /// only, never an existing name or a link (DownloadTransfer).
-    std::function<bool(QFile &file)> createFile;
+    std::function<bool(QFile &file)> createFile{};
     /// Puts a finished file on the disk itself, called on the transfer's
     /// thread; none: syncFileToDisk().
-    std::function<bool(QFileDevice &file)> syncFile;
+    std::function<bool(QFileDevice &file)> syncFile{};
     /// The room left on the volume of a folder, called on the transfer's
     /// thread; none: asked of the volume.
-    std::function<qint64(const QString &folder)> freeBytes;
+    std::function<qint64(const QString &folder)> freeBytes{};
 };
 
 /// Fetches the video files of movies and episodes over HTTP into the folder
@@ -151,6 +151,10 @@ public:
     /// The extension of the address's path (".mkv"), when it is a video
     /// container's; ".mp4" otherwise.
     static QString _extFromUrl(const QString &url);
+    /// Whether `extension` (".mkv", any letter case) is a container a video player opens.
+    /// Anything else a remote address ends in (".exe", ".html", ".desktop") must not become
+    /// the extension of a file in the user's downloads folder.
+    static bool _isVideoExtension(const QString &extension);
     /// The "Kivelo" folder for downloads, made when missing. Throws Error when
     /// there is no such folder or it cannot be made.
     QString _downloadDirectory() const;

@@ -1,6 +1,7 @@
 // Going back and searching from the keyboard and the mouse's back button, on
 // the real screens pushed on the frame.
 #include "ui/app_harness.h"
+#include "ui/shell/remembered_session_fixture.h"
 #include "ui/ui_world.h"
 
 #include "screens/downloads/download_screen.h"
@@ -18,23 +19,8 @@ using namespace kivelo::test;
 
 namespace {
 
-class KeyboardBackTest : public ::testing::Test
+class KeyboardBackTest : public RememberedSessionTest
 {
-protected:
-    void SetUp() override
-    {
-        resetWorld();
-        AuthStorage::writeSession(true, {{"username", "ana"}});
-        ASSERT_TRUE(folders.isValid());
-        downloads = std::make_unique<DownloadService>(DownloadServiceOptions{
-            .supportFolder = folders.filePath(QStringLiteral("support")),
-            .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
-        DownloadScreen::setDefaultService(downloads.get());
-    }
-    void TearDown() override { DownloadScreen::setDefaultService(nullptr); }
-
-    QTemporaryDir folders;
-    std::unique_ptr<DownloadService> downloads;
 };
 
 TEST_F(KeyboardBackTest, EveryWayBackLeavesAPushedScreen)

@@ -4,6 +4,7 @@
 // after every key: something always does, it shows its focus ring, and it is
 // in sight.
 #include "ui/app_harness.h"
+#include "ui/shell/remembered_session_fixture.h"
 #include "ui/ui_world.h"
 
 #include "screens/detail/detail_screen.h"
@@ -119,7 +120,8 @@ void expectFocusShown(const AppRun &app)
         }
         return sight.adjusted(-1, -1, 1, 1).contains(shown);
     };
-    QTest::qWaitFor([&] { return ring() && inSight(); }, 2000);
+    // Waited for, then each told apart when it does not come.
+    (void)QTest::qWaitFor([&] { return ring() && inSight(); }, 2000);
     EXPECT_TRUE(ring()) << "no ring on " << where(app);
     EXPECT_TRUE(inSight()) << where(app) << " is out of sight: " << shown.x() << "," << shown.y()
                            << " " << shown.width() << "x" << shown.height();
@@ -157,21 +159,9 @@ bool tabUntil(const AppRun &app, const std::function<bool(QQuickItem *)> &reache
     return false;
 }
 
-class KeyboardSessionTest : public ::testing::Test
+class KeyboardSessionTest : public RememberedSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        resetWorld();
-        AuthStorage::writeSession(true, {{"username", "ana"}});
-        ASSERT_TRUE(folders.isValid());
-        downloads = std::make_unique<DownloadService>(DownloadServiceOptions{
-            .supportFolder = folders.filePath(QStringLiteral("support")),
-            .downloadsFolder = folders.filePath(QStringLiteral("Downloads"))});
-        DownloadScreen::setDefaultService(downloads.get());
-    }
-    void TearDown() override { DownloadScreen::setDefaultService(nullptr); }
-
     /// Starts with the remembered session and waits for the home page's rows.
     bool start(AppRun &app)
     {
@@ -179,9 +169,6 @@ protected:
             return false;
         return QTest::qWaitFor([&] { return app.find(QStringLiteral("sectionCards")); }, 15000);
     }
-
-    QTemporaryDir folders;
-    std::unique_ptr<DownloadService> downloads;
 };
 
 TEST_F(KeyboardSessionTest, AWholeSessionWithTheKeyboardAlone)

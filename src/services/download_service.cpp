@@ -32,12 +32,6 @@ Q_LOGGING_CATEGORY(lcDownloads, "kivelo.downloads", QtWarningMsg)
 
 namespace {
 
-/// The longest file name made for a download, in UTF-16 units and in UTF-8
-/// bytes: well inside the 255 bytes most file systems allow, with room for a
-/// " (2)" that tells two files of one title apart.
-constexpr qsizetype kMaxNameChars = 180;
-constexpr qsizetype kMaxNameBytes = 240;
-
 /// The most redirects followed before a request fails.
 constexpr int kMaxRedirects = 5;
 
@@ -45,98 +39,6 @@ struct DeleteLater
 {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
-
-/// The nine characters Windows refuses in a file name, and control characters.
-bool isForbiddenInNames(char16_t u)
-{
-    if (u < 0x20 || (u >= 0x7f && u < 0xa0))
-        return true;
-    switch (u) {
-    case u'\\':
-    case u'/':
-    case u':':
-    case u'*':
-    case u'?':
-    case u'"':
-    case u'<':
-    case u'>':
-    case u'|':
-        return true;
-    default:
-        return false;
-    }
-}
-
-/// Names Windows keeps for devices, whatever extension follows them.
-bool isDeviceName(QStringView view)
-{
-    while (!view.isEmpty() && view.back().isSpace())
-        view.chop(1);
-    // The longest device name has 7 letters, and no text shrinks when put in
-    // upper case: a longer one (a whole long title) is no device.
-    if (view.size() > 7)
-        return false;
-    const QString base = view.toString().toUpper();
-    static const QSet<QString> plain = {QStringLiteral("CON"),    QStringLiteral("PRN"),
-                                        QStringLiteral("AUX"),    QStringLiteral("NUL"),
-                                        QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
-    if (plain.contains(base))
-        return true;
-    if (base.size() == 4 &&
-        (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))) {
-        const char16_t last = base.at(3).unicode();
-        return (last >= u'0' && last <= u'9') || last == u'\u00B9' || last == u'\u00B2' ||
-               last == u'\u00B3';
-    }
-    return false;
-}
-
-bool isTrimmedAtEnd(QChar c)
-{
-    return c == QLatin1Char('.') || c.isSpace();
-}
-
-void chopTrailingDotsAndBlanks(QString &text)
-{
-    while (!text.isEmpty() && isTrimmedAtEnd(text.back()))
-        text.chop(1);
-}
-
-/// Drops the last code point (both halves of a surrogate pair).
-void chopCodePoint(QString &text)
-{
-    text.chop(1);
-    if (!text.isEmpty() && text.back().isHighSurrogate())
-        text.chop(1);
-}
-
-bool fitsNameLimits(const QString &name)
-{
-    return name.size() <= kMaxNameChars && name.toUtf8().size() <= kMaxNameBytes;
-}
-
-/// The length `text` has once chopCodePoint has been applied to it until at
-/// most `limit` UTF-16 units are left, found without building any of the
-/// shorter texts on the way.
-qsizetype lengthChoppedTo(const QString &text, qsizetype limit)
-{
-    qsizetype length = text.size();
-    while (length > limit && length > 0) {
-        --length;
-        if (length > 0 && text.at(length - 1).isHighSurrogate())
-            --length;
-    }
-    return length;
-}
-
-/// "Title.mp4" -> ("Title", ".mp4"); a name without a dot has no extension.
-std::pair<QString, QString> splitExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {name, QString()};
-    return {name.left(dot), name.mid(dot)};
-}
 
 bool existsOnDisk(const QString &path)
 {
@@ -331,7 +233,7 @@ QCoro::Task<std::optional<QString>> DownloadService::enqueue(QString title, QStr
     // Another title's file (one whose name reads the same once cleaned), or a
     // file no task owns (kept when the list was cleared, or the user's own),
     // is never touched: the new file takes the next free name.
-    const auto [stem, extension] = splitExtension(name);
+    const auto [stem, extension] = _splitExtension(name);
     QString path = folder + QLatin1Char('/') + name;
     for (int n = 2; owned.contains(_pathKey(path, caseSensitive)) || existsOnDisk(path); ++n)
         path = folder + QLatin1Char('/') + stem + QStringLiteral(" (%1)").arg(n) + extension;
@@ -456,7 +358,7 @@ std::function<QString()> DownloadService::nextNames(const DownloadTaskInfo &task
     // is free on disk is the transfer's to find out, as it makes the file.
     const QString folder = QFileInfo(task.filePath).absolutePath();
     const std::pair<QString, QString> name =
-        splitExtension(_sanitize(task.title + _extFromUrl(task.url)));
+        _splitExtension(_sanitize(task.title + _extFromUrl(task.url)));
     QStringList others;
     for (const DownloadTaskInfo &other : m_store.tasks()) {
         if (other.id != task.id && !other.filePath.isEmpty())
@@ -715,79 +617,6 @@ QString DownloadService::_randomId()
 {
     const int random = int(QRandomGenerator::global()->bounded(99999));
     return QString::number(nowMs()) + QStringLiteral("%1").arg(random, 5, 10, QLatin1Char('0'));
-}
-
-QString DownloadService::_sanitize(const QString &name)
-{
-    // Written in place: a title may be a million characters long.
-    QString clean(name.size(), Qt::Uninitialized);
-    QChar *out = clean.data();
-    for (const QChar c : name)
-        *out++ = isForbiddenInNames(c.unicode()) ? QLatin1Char('_') : c;
-    chopTrailingDotsAndBlanks(clean);
-
-    auto [stem, extension] = splitExtension(clean);
-    QString bare = stem;
-    chopTrailingDotsAndBlanks(bare);
-    if (bare.trimmed().isEmpty())
-        stem = QStringLiteral("Untitled");
-    const qsizetype firstDot = stem.indexOf(QLatin1Char('.'));
-    if (isDeviceName(firstDot < 0 ? QStringView(stem) : QStringView(stem).first(firstDot)))
-        stem.prepend(QLatin1Char('_'));
-    // An extension that long is part of the name, not a type.
-    if (!fitsNameLimits(extension)) {
-        stem += extension;
-        extension.clear();
-    }
-    if (!fitsNameLimits(stem + extension)) {
-        // Code points go from the end until the name fits. Every length above
-        // the limit on UTF-16 units fails anyway, so the name is cut straight
-        // to the first length within it: a title of any size costs one pass,
-        // and the few code points the bytes' limit may still take go one by
-        // one.
-        stem.truncate(lengthChoppedTo(stem, kMaxNameChars - extension.size()));
-        while (!stem.isEmpty() && !fitsNameLimits(stem + extension))
-            chopCodePoint(stem);
-        chopTrailingDotsAndBlanks(stem);
-        if (stem.isEmpty())
-            stem = QStringLiteral("Untitled");
-    }
-    return stem + extension;
-}
-
-QString DownloadService::_pathKey(const QString &path, bool caseSensitive)
-{
-    if (caseSensitive)
-        return path;
-    // Such volumes (NTFS, APFS, FAT) match names whatever their case; APFS also
-    // whatever way an accented letter is composed.
-    return path.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
-
-bool DownloadService::_isVideoExtension(const QString &extension)
-{
-    static const QSet<QString> known = {
-        QStringLiteral(".mp4"),  QStringLiteral(".m4v"),  QStringLiteral(".mkv"),
-        QStringLiteral(".mk3d"), QStringLiteral(".webm"), QStringLiteral(".avi"),
-        QStringLiteral(".mov"),  QStringLiteral(".qt"),   QStringLiteral(".ts"),
-        QStringLiteral(".m2ts"), QStringLiteral(".mts"),  QStringLiteral(".mpg"),
-        QStringLiteral(".mpeg"), QStringLiteral(".m2v"),  QStringLiteral(".wmv"),
-        QStringLiteral(".asf"),  QStringLiteral(".flv"),  QStringLiteral(".f4v"),
-        QStringLiteral(".3gp"),  QStringLiteral(".3g2"),  QStringLiteral(".ogv"),
-        QStringLiteral(".vob"),
-    };
-    return known.contains(extension.toLower());
-}
-
-QString DownloadService::_extFromUrl(const QString &url)
-{
-    const QUrl parsed(url, QUrl::TolerantMode);
-    const QString path = parsed.isValid() ? parsed.path(QUrl::FullyDecoded) : QString();
-    const QString segment = path.section(QLatin1Char('/'), -1);
-    const qsizetype dot = segment.lastIndexOf(QLatin1Char('.'));
-    // No dot, or only a leading one: no extension.
-    const QString extension = dot > 0 ? segment.mid(dot) : QString();
-    return _isVideoExtension(extension) ? extension : QStringLiteral(".mp4");
 }
 
 QString DownloadService::_downloadDirectory() const

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <qcoro/qcorotask.h>
 
 class QFile;
@@ -151,6 +152,8 @@ public:
     /// The extension of the address's path (".mkv"), when it is a video
     /// container's; ".mp4" otherwise.
     static QString _extFromUrl(const QString &url);
+    /// "Title.mp4" -> ("Title", ".mp4"); a name without a dot has no extension.
+    static std::pair<QString, QString> _splitExtension(const QString &name);
     /// Whether `extension` (".mkv", any letter case) is a container a video player opens.
     /// Anything else a remote address ends in (".exe", ".html", ".desktop") must not become
     /// the extension of a file in the user's downloads folder.

@@ -6,6 +6,7 @@
 #include "services/db_connection.h"
 #include "services/db_recovery.h"
 #include "services/db_worker.h"
+#include "services/history_db_backend.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -189,56 +190,8 @@ QString defaultPathOverride;
 
 // --- Worker side -----------------------------------------------------------------
 
-/// The state that lives on the database worker: the connection and every
-/// statement. Only ever touched from jobs running on the worker.
-struct HistoryDb::Backend
-{
-    /// The file, resolved at the first opening.
-    QString path;
-    std::unique_ptr<DbConnection> connection;
-    /// The user has been told that the file cannot be written; until it
-    /// opens again, later failures of the same kind are not told again.
-    bool unwritableReported = false;
-
-    DbConnection &db()
-    {
-        if (!connection)
-            throw DbError(QStringLiteral("The database is not open"));
-        return *connection;
-    }
-
-    /// Opens `path`; a file that cannot be read as a database is set aside
-    /// and replaced (recover). Failures are thrown as `fail` gives them.
-    void openFile(qint64 now);
-    /// Runs `job`; when it finds the file damaged, replaces the file and runs
-    /// the job once more on the fresh one.
-    template <typename Job> auto run(Job &job, qint64 now) -> std::invoke_result_t<Job, Backend &>;
-    /// Closes the damaged file, moves it aside, makes a fresh one at `path`
-    /// with the user's rows that can still be read, and tells the user.
-    void recover(qint64 now);
-    bool canSetAside() const;
-    /// Throws `error`, as DbUnwritableError (and told to the user once) when
-    /// it says the file or its folder cannot be written.
-    [[noreturn]] void fail(const DbError &error);
-
-    void open(const QString &path);
-    static void configure(DbConnection &db);
-    static void migrate(DbConnection &db);
-
-    void ensureFirstOpen(qint64 now);
-    void upsertMovies(const QList<Movie> &movies, qint64 now);
-    QList<Movie> fetchMovies();
-
-    // The last catalogue read, handed out again (implicitly shared, no copy)
-    // while nothing changed it: every screen asks for the whole catalogue,
-    // and building 100,000 records again each time costs far more than
-    // keeping one list. Our own writes drop it; another connection's commits
-    // show in PRAGMA data_version.
-    std::optional<QList<Movie>> moviesCache;
-    qint64 moviesCacheVersion = -1;
-    void dropMoviesCache() { moviesCache.reset(); }
-    QStringList fetchRecentSearchQueries();
-};
+// The worker-side state is declared in history_db_backend.h; replacing a damaged
+// file is in history_db_damage.cpp.
 
 void HistoryDb::Backend::open(const QString &path)
 {
@@ -266,56 +219,6 @@ void HistoryDb::Backend::open(const QString &path)
     connection = std::move(opened);
 }
 
-bool HistoryDb::Backend::canSetAside() const
-{
-    return !path.isEmpty() && path != QStringLiteral(":memory:") &&
-           !path.startsWith(QStringLiteral("file:"));
-}
-
-void HistoryDb::Backend::fail(const DbError &error)
-{
-    std::optional<DbUnwritableError> unwritable;
-    if (const auto *known = dynamic_cast<const DbUnwritableError *>(&error)) {
-        unwritable = *known;
-    } else {
-        const int primary = error.code() & 0xff;
-        // A file that cannot be made in a folder that exists: the folder
-        // does not let us write. (A folder that is missing, or is a file, is
-        // another failure of its own.)
-        const bool folderRefuses = primary == SQLITE_CANTOPEN && canSetAside() &&
-                                   QFileInfo(QFileInfo(path).absolutePath()).isDir();
-        if (primary == SQLITE_READONLY || primary == SQLITE_PERM || folderRefuses)
-            unwritable.emplace(error.message(), QDir::toNativeSeparators(path), error.code());
-    }
-    if (!unwritable)
-        throw error;
-    if (!unwritableReported) {
-        unwritableReported = true;
-        DbIncident incident;
-        incident.kind = DbIncident::Kind::Unwritable;
-        incident.path = unwritable->path();
-        DbIncidents::instance().post(std::move(incident));
-    }
-    throw *unwritable;
-}
-
-void HistoryDb::Backend::openFile(qint64 now)
-{
-    try {
-        open(path);
-    } catch (const DbError &error) {
-        if (!error.isDamage() || !canSetAside())
-            fail(error);
-        qCInfo(lcKiveloDb) << "the database cannot be read, setting it aside:" << error.message();
-        try {
-            recover(now);
-        } catch (const DbError &recoveryError) {
-            fail(recoveryError);
-        }
-    }
-    unwritableReported = false;
-}
-
 template <typename Job>
 auto HistoryDb::Backend::run(Job &job, qint64 now) -> std::invoke_result_t<Job, Backend &>
 {
@@ -335,30 +238,6 @@ auto HistoryDb::Backend::run(Job &job, qint64 now) -> std::invoke_result_t<Job, 
     } catch (const DbError &error) {
         fail(error);
     }
-}
-
-void HistoryDb::Backend::recover(qint64 now)
-{
-    if (connection) {
-        connection->skipCheckpointOnClose();
-        connection.reset();
-    }
-    dropMoviesCache();
-    const QString setAsidePath = db_recovery::setAside(path, now);
-    // A fresh file, made as on a first start; the catalogue is filled again
-    // by the next sync, as on a first start.
-    open(path);
-    DbIncident incident;
-    try {
-        incident.kept = db_recovery::salvageUserRows(setAsidePath, *connection);
-    } catch (const DbError &error) {
-        // Nothing of it was kept (one transaction); the old file still holds it all.
-        qCWarning(lcKiveloDb) << "keeping the readable rows failed:" << error.message();
-    }
-    incident.kind = DbIncident::Kind::Damaged;
-    incident.path = QDir::toNativeSeparators(path);
-    incident.setAsidePath = setAsidePath;
-    DbIncidents::instance().post(std::move(incident));
 }
 
 void HistoryDb::Backend::configure(DbConnection &db)

@@ -1,6 +1,7 @@
 // GoogleTest entry point with a Qt application object, so coroutines,
 // network replies and timers have an event loop to run on.
 #include <QCoreApplication>
+#include <QEvent>
 #ifdef KIVELO_TEST_GUI
 #include <QGuiApplication>
 #endif
@@ -18,5 +19,11 @@ int main(int argc, char **argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Replies whose deletion is still queued are deleted while Qt's HTTP
+    // thread still runs, so the thread-side half each hands over is freed
+    // there rather than left to a thread that has stopped.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return result;
 }

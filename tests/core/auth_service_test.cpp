@@ -4,9 +4,7 @@
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
-#include <QEvent>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -49,12 +47,8 @@ protected:
     // so the next request meets a refused connection rather than a pooled one
     // that the server closed (which Qt answers by sending the request again,
     // and whose leftovers from a POST Qt never frees).
-    // The last reply is deleted before that: closing the pool stops Qt's HTTP
-    // thread, and a reply deleted afterwards hands its thread-side half to a
-    // thread that no longer runs, which then stays allocated for good.
     void dropServer()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         closePooledHttpConnections();
         server.stop();
         service = std::make_unique<AuthService>(Endpoints::forDevserver(server.origin()));

@@ -1,7 +1,6 @@
 // GoogleTest entry point with a Qt application object, so coroutines,
 // network replies and timers have an event loop to run on.
 #include <QCoreApplication>
-#include <QEvent>
 #ifdef KIVELO_TEST_GUI
 #include <QGuiApplication>
 #endif
@@ -19,11 +18,5 @@ int main(int argc, char **argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
-    const int result = RUN_ALL_TESTS();
-    // Replies whose deletion is still queued are deleted while Qt's HTTP
-    // thread still runs, so the thread-side half each hands over is freed
-    // there rather than left to a thread that has stopped.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    return result;
+    return RUN_ALL_TESTS();
 }

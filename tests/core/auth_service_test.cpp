@@ -4,7 +4,9 @@
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QEvent>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -54,7 +56,25 @@ protected:
         service = std::make_unique<AuthService>(Endpoints::forDevserver(server.origin()));
     }
 
+    // Brings a server back after a dropped one and checks the client gets
+    // through again. This also keeps the run from ending while Qt's HTTP
+    // thread is still taking the refused connection down: that thread works
+    // through its queue in order, so once this answer is in, nothing of the
+    // refused request is left for a thread that stops at exit (Qt would leave
+    // it allocated, and the leak checker would fail the run).
+    void serveAgainAndReachIt()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        revived.server().Get(".*", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(R"({"version":"1.0.0"})", "application/json");
+        });
+        revived.start();
+        service = std::make_unique<AuthService>(Endpoints::forDevserver(revived.origin()));
+        EXPECT_EQ(test::waitTask(service->fetchLatestVersion()), QStringLiteral("1.0.0"));
+    }
+
     test::LocalHttpServer server;
+    test::LocalHttpServer revived;
     Seen seen;
     std::unique_ptr<AuthService> service;
 };
@@ -143,6 +163,7 @@ TEST_F(AuthServiceTest, NonJsonAnswerAndDroppedConnectionReachTheCaller)
     EXPECT_THROW(test::waitTask(service->login("a", "b")), FormatError);
     dropServer();
     EXPECT_THROW(test::waitTask(service->login("a", "b")), NetworkError);
+    serveAgainAndReachIt();
 }
 
 TEST_F(AuthServiceTest, LatestVersionIsAskedWithAPlainGet)
@@ -189,4 +210,5 @@ TEST_F(AuthServiceTest, LatestVersionFailuresReachTheCaller)
     EXPECT_THROW(test::waitTask(service->fetchLatestVersion()), FormatError);
     dropServer();
     EXPECT_THROW(test::waitTask(service->fetchLatestVersion()), NetworkError);
+    serveAgainAndReachIt();
 }

@@ -1,4 +1,4 @@
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 
 #include <QLoggingCategory>
 #include <QHash>

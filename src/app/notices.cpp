@@ -1,6 +1,6 @@
-#include "screens/shell/notices.h"
+#include "app/notices.h"
 
-#include "screens/shell/storage_notices.h"
+#include "app/storage_notices.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "screens/browse/picked_titles_model.h"
+#include "app/picked_titles_model.h"
 
 namespace kivelo {
 

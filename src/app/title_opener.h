@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/movie.h"
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 
 namespace kivelo {
 

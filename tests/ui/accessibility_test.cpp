@@ -3,7 +3,7 @@
 #include "ui_world.h"
 
 #include "models/text_form.h"
-#include "screens/shell/notices.h"
+#include "app/notices.h"
 #include "services/auth_service.h"
 #include "services/auth_storage.h"
 #include "support/ui/accessible_tree.h"

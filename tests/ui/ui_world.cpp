@@ -1,7 +1,7 @@
 #include "ui_world.h"
 
 #include "screens/shell/app_frame.h"
-#include "screens/shell/notices.h"
+#include "app/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
 #include "services/history_db.h"

@@ -1,8 +1,8 @@
 #include "screens/account/auth_form.h"
 
 #include "models/text_form.h"
-#include "screens/shell/navigator.h"
-#include "screens/shell/notices.h"
+#include "app/navigator.h"
+#include "app/notices.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 #include "common/errors.h"

@@ -1,6 +1,6 @@
 #include "screens/account/login_screen.h"
 
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 
 namespace kivelo {
 

@@ -1,6 +1,6 @@
 #include "screens/account/register_screen.h"
 
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 
 namespace kivelo {
 

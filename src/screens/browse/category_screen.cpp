@@ -1,6 +1,6 @@
 #include "screens/browse/category_screen.h"
 
-#include "screens/shell/title_opener.h"
+#include "app/title_opener.h"
 #include "services/app_context.h"
 
 namespace kivelo {

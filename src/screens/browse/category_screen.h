@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/shell/movie_list_handle.h"
+#include "app/movie_list_handle.h"
 #include "screens/browse/movie_subset_model.h"
 #include "screens/browse/title_name_filter.h"
 #include "services/api_service.h"

@@ -1,7 +1,7 @@
 #include "screens/browse/media_hub_screen.h"
 
 #include "platform/startup_trace.h"
-#include "screens/shell/storage_notices.h"
+#include "app/storage_notices.h"
 #include "services/background_work.h"
 #include "services/history_db.h"
 

@@ -2,7 +2,7 @@
 
 #include "models/movie.h"
 #include "screens/browse/hub_row_model.h"
-#include "screens/shell/shared_movie_repository.h"
+#include "app/shared_movie_repository.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/browse/picked_titles_model.h"
-#include "screens/shell/shared_movie_repository.h"
+#include "app/picked_titles_model.h"
+#include "app/shared_movie_repository.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/shell/shared_movie_repository.h"
+#include "app/shared_movie_repository.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "screens/browse/search_screen.h"
 
-#include "screens/shell/title_opener.h"
+#include "app/title_opener.h"
 #include "services/app_context.h"
 #include "services/history_db.h"
 

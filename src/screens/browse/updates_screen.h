@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/browse/picked_titles_model.h"
+#include "app/picked_titles_model.h"
 #include "screens/browse/revisited_page.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "models/favorite_entry.h"
 #include "models/history_entry.h"
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 #include "services/admob_interstitial_service.h"
 #include "services/app_context.h"
 #include "services/background_work.h"

@@ -3,7 +3,7 @@
 #include "models/movie.h"
 #include "models/tv_episode.h"
 #include "models/tv_season.h"
-#include "screens/browse/picked_titles_model.h"
+#include "app/picked_titles_model.h"
 #include "screens/detail/cast_list_model.h"
 #include "screens/detail/detail_rules.h"
 #include "screens/detail/episode_list_model.h"

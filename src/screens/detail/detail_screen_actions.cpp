@@ -1,9 +1,9 @@
 #include "screens/detail/detail_screen.h"
 
 #include "platform/platform.h"
-#include "screens/shell/movie_list_handle.h"
-#include "screens/shell/navigator.h"
-#include "screens/shell/notices.h"
+#include "app/movie_list_handle.h"
+#include "app/navigator.h"
+#include "app/notices.h"
 #include "services/app_context.h"
 #include "services/background_work.h"
 #include "services/download_service.h"

@@ -1,7 +1,7 @@
 #include "screens/downloads/download_screen.h"
 
-#include "screens/shell/navigator.h"
-#include "screens/shell/notices.h"
+#include "app/navigator.h"
+#include "app/notices.h"
 #include "services/download_service.h"
 
 #include <QFileInfo>

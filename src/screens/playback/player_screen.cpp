@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "player/mpv_player_engine.h"
 #include "player/mpv_video_item.h"
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 #include "services/admob_interstitial_service.h"
 #include "services/pip_service.h"
 #include "services/request_url.h"

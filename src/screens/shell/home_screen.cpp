@@ -3,9 +3,9 @@
 #include "models/text_form.h"
 #include "platform/startup_trace.h"
 #include "screens/shell/app_frame.h"
-#include "screens/shell/movie_list_handle.h"
-#include "screens/shell/navigator.h"
-#include "screens/shell/title_opener.h"
+#include "app/movie_list_handle.h"
+#include "app/navigator.h"
+#include "app/title_opener.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 

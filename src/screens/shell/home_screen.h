@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/movie.h"
-#include "screens/shell/shared_movie_repository.h"
+#include "app/shared_movie_repository.h"
 
 #include <QObject>
 #include <QQuickItem>

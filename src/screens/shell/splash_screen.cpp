@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "platform/startup_trace.h"
 #include "screens/shell/app_frame.h"
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
 #include "services/auth_storage.h"

@@ -4,8 +4,8 @@
 
 #include "models/text_form.h"
 #include "screens/downloads/download_screen.h"
-#include "screens/shell/navigator.h"
-#include "screens/shell/notices.h"
+#include "app/navigator.h"
+#include "app/notices.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
 #include "services/download_service.h"

@@ -1,5 +1,5 @@
 // Screen names become the module's QML files, and nothing else does.
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 
 #include <QFile>
 #include <QSignalSpy>

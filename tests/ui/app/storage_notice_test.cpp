@@ -3,8 +3,8 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "screens/shell/notices.h"
-#include "screens/shell/storage_notices.h"
+#include "app/notices.h"
+#include "app/storage_notices.h"
 #include "services/db_recovery.h"
 #include "services/history_db.h"
 #include "support/wait_task.h"

@@ -2,7 +2,7 @@
 // draw, the recent titles and their order, the favourites' titles and rows.
 #include "screens/browse/favorite_rows_model.h"
 #include "screens/browse/favorites_screen.h"
-#include "screens/browse/picked_titles_model.h"
+#include "app/picked_titles_model.h"
 #include "screens/browse/random_screen.h"
 #include "screens/browse/updates_screen.h"
 #include "support/model_tester_collector.h"

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
-#include "screens/shell/notices.h"
+#include "app/notices.h"
 #include "services/app_context.h"
 #include "services/download_service.h"
 #include "services/history_db.h"

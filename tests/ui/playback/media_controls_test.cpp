@@ -5,7 +5,7 @@
 #include "platform/mpris_media_controls.h"
 #include "screens/playback/player_media_session.h"
 #include "screens/playback/player_screen.h"
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 #include "support/dbus_signal_recorder.h"
 #include "support/private_dbus.h"
 #include "ui/playback/scripted_engine.h"

@@ -6,7 +6,7 @@
 
 #include "player/mpv_library.h"
 #include "screens/playback/player_screen.h"
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 #include "services/history_db.h"
 #include "support/wait_task.h"
 

@@ -5,7 +5,7 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "screens/shell/navigator.h"
+#include "app/navigator.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/movie.h"
+#include "models/title_snapshot.h"
 
 #include <QMetaType>
 #include <QString>
@@ -9,25 +10,13 @@
 namespace kivelo {
 
 /// One row of `favorites`: a title the user marked, as shown in the favourites list.
-struct FavoriteEntry
+struct FavoriteEntry : public TitleSnapshot
 {
     Q_GADGET
-    Q_PROPERTY(QString movieKey MEMBER movieKey CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString poster MEMBER poster CONSTANT)
-    Q_PROPERTY(QString year MEMBER year CONSTANT)
-    Q_PROPERTY(QString duration MEMBER duration CONSTANT)
-    Q_PROPERTY(QString genres MEMBER genres CONSTANT)
     Q_PROPERTY(QString movieType MEMBER movieType CONSTANT)
     Q_PROPERTY(qint64 addedAt MEMBER addedAt CONSTANT)
 
 public:
-    QString movieKey;
-    QString title;
-    QString poster;
-    QString year;
-    QString duration;
-    QString genres;
     QString movieType;
     qint64 addedAt = 0;
 

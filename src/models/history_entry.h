@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/movie.h"
+#include "models/title_snapshot.h"
 
 #include <QMetaType>
 #include <QString>
@@ -10,25 +11,13 @@ namespace kivelo {
 
 /// One row of `history`: a played title (or another key the player was
 /// given) and where playback stopped.
-struct HistoryEntry
+struct HistoryEntry : public TitleSnapshot
 {
     Q_GADGET
-    Q_PROPERTY(QString movieKey MEMBER movieKey CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString poster MEMBER poster CONSTANT)
-    Q_PROPERTY(QString year MEMBER year CONSTANT)
-    Q_PROPERTY(QString duration MEMBER duration CONSTANT)
-    Q_PROPERTY(QString genres MEMBER genres CONSTANT)
     Q_PROPERTY(qint64 playedAt MEMBER playedAt CONSTANT)
     Q_PROPERTY(qint64 lastPosition MEMBER lastPosition CONSTANT)
 
 public:
-    QString movieKey;
-    QString title;
-    QString poster;
-    QString year;
-    QString duration;
-    QString genres;
     qint64 playedAt = 0;
     qint64 lastPosition = 0;
 

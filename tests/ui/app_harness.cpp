@@ -185,8 +185,9 @@ void AppRun::resize(int width, int height) const
     EXPECT_TRUE(sized) << "the window did not take the size " << width << "x" << height;
     // Layouts are redone when a frame is polished: the first frame taken at the new size
     // has them, and is drawn.
-    if (sized)
+    if (sized) {
         EXPECT_TRUE(frames.waitForNextFrame()) << "no frame drawn at " << width << "x" << height;
+    }
 }
 
 bool shotsWanted()

@@ -1,5 +1,7 @@
 // The rules that make a download's file name: safe on every desktop, a video
 // container's extension, compared as the volume compares names.
+#include "services/download_file_name.h"
+
 #include "services/download_service.h"
 
 #include <QSet>
@@ -10,13 +12,43 @@ namespace kivelo {
 
 namespace {
 
-/// The longest file name made for a download, in UTF-16 units and in UTF-8
-/// bytes: well inside the 255 bytes most file systems allow, with room for a
-/// " (2)" that tells two files of one title apart.
-constexpr qsizetype kMaxNameChars = 180;
-constexpr qsizetype kMaxNameBytes = 240;
+bool isTrimmedAtEnd(QChar c)
+{
+    return c == QLatin1Char('.') || c.isSpace();
+}
 
-/// The nine characters Windows refuses in a file name, and control characters.
+void chopTrailingDotsAndBlanks(QString &text)
+{
+    while (!text.isEmpty() && isTrimmedAtEnd(text.back()))
+        text.chop(1);
+}
+
+/// Drops the last code point (both halves of a surrogate pair).
+void chopCodePoint(QString &text)
+{
+    text.chop(1);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+}
+
+/// The length `text` has once chopCodePoint has been applied to it until at
+/// most `limit` UTF-16 units are left, found without building any of the
+/// shorter texts on the way.
+qsizetype lengthChoppedTo(const QString &text, qsizetype limit)
+{
+    qsizetype length = text.size();
+    while (length > limit && length > 0) {
+        --length;
+        if (length > 0 && text.at(length - 1).isHighSurrogate())
+            --length;
+    }
+    return length;
+}
+
+} // namespace
+
+namespace download_names {
+
 bool isForbiddenInNames(char16_t u)
 {
     if (u < 0x20 || (u >= 0x7f && u < 0xa0))
@@ -37,7 +69,6 @@ bool isForbiddenInNames(char16_t u)
     }
 }
 
-/// Names Windows keeps for devices, whatever extension follows them.
 bool isDeviceName(QStringView view)
 {
     while (!view.isEmpty() && view.back().isSpace())
@@ -61,45 +92,12 @@ bool isDeviceName(QStringView view)
     return false;
 }
 
-bool isTrimmedAtEnd(QChar c)
-{
-    return c == QLatin1Char('.') || c.isSpace();
-}
-
-void chopTrailingDotsAndBlanks(QString &text)
-{
-    while (!text.isEmpty() && isTrimmedAtEnd(text.back()))
-        text.chop(1);
-}
-
-/// Drops the last code point (both halves of a surrogate pair).
-void chopCodePoint(QString &text)
-{
-    text.chop(1);
-    if (!text.isEmpty() && text.back().isHighSurrogate())
-        text.chop(1);
-}
-
 bool fitsNameLimits(const QString &name)
 {
     return name.size() <= kMaxNameChars && name.toUtf8().size() <= kMaxNameBytes;
 }
 
-/// The length `text` has once chopCodePoint has been applied to it until at
-/// most `limit` UTF-16 units are left, found without building any of the
-/// shorter texts on the way.
-qsizetype lengthChoppedTo(const QString &text, qsizetype limit)
-{
-    qsizetype length = text.size();
-    while (length > limit && length > 0) {
-        --length;
-        if (length > 0 && text.at(length - 1).isHighSurrogate())
-            --length;
-    }
-    return length;
-}
-
-} // namespace
+} // namespace download_names
 
 std::pair<QString, QString> DownloadService::_splitExtension(const QString &name)
 {
@@ -115,7 +113,7 @@ QString DownloadService::_sanitize(const QString &name)
     QString clean(name.size(), Qt::Uninitialized);
     QChar *out = clean.data();
     for (const QChar c : name)
-        *out++ = isForbiddenInNames(c.unicode()) ? QLatin1Char('_') : c;
+        *out++ = download_names::isForbiddenInNames(c.unicode()) ? QLatin1Char('_') : c;
     chopTrailingDotsAndBlanks(clean);
 
     auto [stem, extension] = _splitExtension(clean);
@@ -124,21 +122,22 @@ QString DownloadService::_sanitize(const QString &name)
     if (bare.trimmed().isEmpty())
         stem = QStringLiteral("Untitled");
     const qsizetype firstDot = stem.indexOf(QLatin1Char('.'));
-    if (isDeviceName(firstDot < 0 ? QStringView(stem) : QStringView(stem).first(firstDot)))
+    if (download_names::isDeviceName(firstDot < 0 ? QStringView(stem)
+                                                  : QStringView(stem).first(firstDot)))
         stem.prepend(QLatin1Char('_'));
     // An extension that long is part of the name, not a type.
-    if (!fitsNameLimits(extension)) {
+    if (!download_names::fitsNameLimits(extension)) {
         stem += extension;
         extension.clear();
     }
-    if (!fitsNameLimits(stem + extension)) {
+    if (!download_names::fitsNameLimits(stem + extension)) {
         // Code points go from the end until the name fits. Every length above
         // the limit on UTF-16 units fails anyway, so the name is cut straight
         // to the first length within it: a title of any size costs one pass,
         // and the few code points the bytes' limit may still take go one by
         // one.
-        stem.truncate(lengthChoppedTo(stem, kMaxNameChars - extension.size()));
-        while (!stem.isEmpty() && !fitsNameLimits(stem + extension))
+        stem.truncate(lengthChoppedTo(stem, download_names::kMaxNameChars - extension.size()));
+        while (!stem.isEmpty() && !download_names::fitsNameLimits(stem + extension))
             chopCodePoint(stem);
         chopTrailingDotsAndBlanks(stem);
         if (stem.isEmpty())

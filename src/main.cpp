@@ -93,6 +93,9 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine, QFuture<void> typefaces,
 int main(int argc, char *argv[])
 {
     kivelo::traceStartup("main");
+    // The desktop groups windows and notices by the identity the process has
+    // when its first window opens.
+    kivelo::setProcessIdentity();
 
     // The video item draws through libmpv's OpenGL render API.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);

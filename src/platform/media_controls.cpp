@@ -1,10 +1,8 @@
 #include "platform/media_controls.h"
 
-#include <QMutex>
+#include "platform/platform_registry.h"
 
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-#include "platform/mpris_media_controls.h"
-#endif
+#include <QMutex>
 
 namespace kivelo {
 
@@ -36,11 +34,7 @@ MediaControls *MediaControls::create(QObject *parent)
     }
     if (factory)
         return factory(parent);
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    return new MprisMediaControls(QDBusConnection::sessionBus(), parent);
-#else
-    return new MediaControls(parent);
-#endif
+    return makeMediaControls(parent);
 }
 
 MediaControls::Factory MediaControls::setFactory(Factory factory)

@@ -11,7 +11,11 @@
 #include <QThread>
 #include <QTimer>
 
-#ifndef Q_OS_WIN
+#include <QSysInfo>
+
+#ifdef Q_OS_WIN
+#include "platform/windows/windows_facilities.h"
+#else
 #include <sys/un.h>
 #endif
 
@@ -100,6 +104,21 @@ const char *describe(QLockFile::LockError error)
 }
 
 } // namespace
+
+qint64 SingleInstance::lockHolderProcessId() const
+{
+    if (!m_lock)
+        return 0;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_lock->getLockInfo(&pid, &host, &application))
+        return 0;
+    // A process id names a process only on the machine that wrote it.
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return 0;
+    return pid;
+}
 
 SingleInstance::SingleInstance(QString folder, QObject *parent)
     : QObject(parent), m_folder(std::move(folder)), m_serverName(serverNameFor(m_folder))
@@ -236,6 +255,16 @@ bool SingleInstance::handOver(int waitMs)
     const QDeadlineTimer deadline(waitMs);
     if (!socket.waitForConnected(remainingMs(deadline)))
         return false;
+#ifdef Q_OS_WIN
+    // Windows lets only the process the user just started take the foreground;
+    // the running copy may come to the front only if this launch passes that
+    // right on, before it asks. The request itself carries no process id: the
+    // running copy's is the one its lock file names. A copy that started
+    // without the lock has none to read, and its window may then only flash
+    // in the taskbar.
+    if (const qint64 pid = lockHolderProcessId(); pid > 0)
+        windows::allowForegroundFor(pid);
+#endif
     socket.write(kActivate.data(), kActivate.size());
     if (!socket.waitForBytesWritten(remainingMs(deadline)))
         return false;

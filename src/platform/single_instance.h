@@ -65,6 +65,9 @@ private:
     void listen();
     void serve(QLocalSocket *peer);
     bool handOver(int waitMs);
+    /// The process that holds the lock as its file names it, when it runs on
+    /// this machine; 0 when unknown.
+    qint64 lockHolderProcessId() const;
 
     QString m_folder;
     QString m_serverName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop_notifications.h"
+#include "platform/linux/dbus_desktop_notifications.h"
 #include "support/fake_notification_server.h"
 #include "support/private_dbus.h"
 #include "support/wait_task.h"

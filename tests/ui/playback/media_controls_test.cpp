@@ -1,8 +1,8 @@
 // The player as the desktop's media controls see it: a D-Bus client on a private bus
 // reads what the player shows and moves it (play state, seeks, speed, volume, Stop,
 // Raise), against a scripted engine and, once, against the real player in the app.
+#include "platform/linux/mpris_media_controls.h"
 #include "platform/media_controls.h"
-#include "platform/mpris_media_controls.h"
 #include "screens/playback/player_media_session.h"
 #include "screens/playback/player_screen.h"
 #include "app/navigator.h"

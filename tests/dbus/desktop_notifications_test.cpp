@@ -2,6 +2,7 @@
 // private bus: what is sent, how our ids map to the service's numbers, and
 // what happens when there is no service at all.
 #include "platform/desktop_notifications.h"
+#include "platform/linux/dbus_desktop_notifications.h"
 #include "support/fake_notification_server.h"
 #include "support/private_dbus.h"
 #include "support/wait_task.h"

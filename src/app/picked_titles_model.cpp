@@ -3,7 +3,7 @@
 namespace kivelo {
 
 PickedTitlesModel::PickedTitlesModel(FactsStyle style, QObject *parent)
-    : TitleRowsModel(PosterUrlRole, RecentlyAddedRole, parent), m_style(style)
+    : TitleRowsModel(PosterUrlRole, parent), m_style(style)
 {
 }
 
@@ -13,11 +13,6 @@ QVariant PickedTitlesModel::data(const QModelIndex &index, int role) const
         return {};
     const Movie &m = titleAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return m.name;
-    case KeyIdRole:
-        return m.keyId;
     case PosterUrlRole:
         return urlOf(m.poster);
     case IsTvRole:
@@ -32,28 +27,20 @@ QVariant PickedTitlesModel::data(const QModelIndex &index, int role) const
     }
     case RatingTextRole:
         return QString::number(m.rating, 'f', 1);
-    case RecentlyAddedRole:
-        return isRecentlyAdded(m);
-    case MovieRole:
-        return QVariant::fromValue(m);
     default:
-        return {};
+        return TitleRowsModel::data(index, role);
     }
 }
 
 QHash<int, QByteArray> PickedTitlesModel::roleNames() const
 {
-    return {
-        {NameRole, "name"},
-        {KeyIdRole, "keyId"},
-        {PosterUrlRole, "posterUrl"},
-        {IsTvRole, "isTv"},
-        {KindRole, "kind"},
-        {FactsRole, "facts"},
-        {RatingTextRole, "ratingText"},
-        {RecentlyAddedRole, "recentlyAdded"},
-        {MovieRole, "movie"},
-    };
+    QHash<int, QByteArray> names = TitleRowsModel::roleNames();
+    names.insert(PosterUrlRole, "posterUrl");
+    names.insert(IsTvRole, "isTv");
+    names.insert(KindRole, "kind");
+    names.insert(FactsRole, "facts");
+    names.insert(RatingTextRole, "ratingText");
+    return names;
 }
 
 } // namespace kivelo

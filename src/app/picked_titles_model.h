@@ -16,9 +16,7 @@ class PickedTitlesModel : public TitleRowsModel
 
 public:
     enum Role {
-        NameRole = Qt::UserRole + 1,
-        KeyIdRole,
-        PosterUrlRole,
+        PosterUrlRole = FirstOwnRole,
         IsTvRole,
         /// "TV Show" or "Movie".
         KindRole,
@@ -26,9 +24,6 @@ public:
         FactsRole,
         /// The rating with exactly one decimal ("7.0").
         RatingTextRole,
-        /// Whether the title counts as recently added now.
-        RecentlyAddedRole,
-        MovieRole,
     };
     Q_ENUM(Role)
 

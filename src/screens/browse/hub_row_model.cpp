@@ -3,8 +3,7 @@
 namespace kivelo {
 
 HubRowModel::HubRowModel(QString title, bool ranked, QObject *parent)
-    : TitleRowsModel(BannerUrlRole, RecentlyAddedRole, parent), m_title(std::move(title)),
-      m_ranked(ranked)
+    : TitleRowsModel(BannerUrlRole, parent), m_title(std::move(title)), m_ranked(ranked)
 {
 }
 
@@ -21,36 +20,27 @@ QVariant HubRowModel::data(const QModelIndex &index, int role) const
         return {};
     const Movie &m = titleAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return m.name;
-    case KeyIdRole:
-        return m.keyId;
     case BannerUrlRole:
         return urlOf(m.banner);
-    case RecentlyAddedRole:
-        return isRecentlyAdded(m);
     case RankRole:
         return QString::number(index.row() + 1);
     case UpperNameRole:
         return m.name.toUpper();
     case FactsRole:
         return factsOf(m);
-    case MovieRole:
-        return QVariant::fromValue(m);
     default:
-        return {};
+        return TitleRowsModel::data(index, role);
     }
 }
 
 QHash<int, QByteArray> HubRowModel::roleNames() const
 {
-    return {
-        {NameRole, "name"},           {KeyIdRole, "keyId"},
-        {BannerUrlRole, "bannerUrl"}, {RecentlyAddedRole, "recentlyAdded"},
-        {RankRole, "rank"},           {UpperNameRole, "upperName"},
-        {FactsRole, "facts"},         {MovieRole, "movie"},
-    };
+    QHash<int, QByteArray> names = TitleRowsModel::roleNames();
+    names.insert(BannerUrlRole, "bannerUrl");
+    names.insert(RankRole, "rank");
+    names.insert(UpperNameRole, "upperName");
+    names.insert(FactsRole, "facts");
+    return names;
 }
 
 void HubRowModel::open(int row)

@@ -19,18 +19,13 @@ class HubRowModel : public TitleRowsModel
 
 public:
     enum Role {
-        NameRole = Qt::UserRole + 1,
-        KeyIdRole,
-        BannerUrlRole,
-        /// Whether the card carries the "Recently Added" ribbon.
-        RecentlyAddedRole,
+        BannerUrlRole = FirstOwnRole,
         /// The decimal position counting from 1, for the ranked row.
         RankRole,
         /// The name in upper case, for the carousel's slides.
         UpperNameRole,
         /// year | duration | info with every "/" as " | ", nothing trimmed.
         FactsRole,
-        MovieRole,
     };
     Q_ENUM(Role)
 

@@ -2,10 +2,7 @@
 
 namespace kivelo {
 
-MovieSubsetModel::MovieSubsetModel(QObject *parent)
-    : TitleRowsModel(PosterUrlRole, RecentlyAddedRole, parent)
-{
-}
+MovieSubsetModel::MovieSubsetModel(QObject *parent) : TitleRowsModel(PosterUrlRole, parent) {}
 
 QString MovieSubsetModel::factsOf(const Movie &movie)
 {
@@ -20,37 +17,27 @@ QVariant MovieSubsetModel::data(const QModelIndex &index, int role) const
         return {};
     const Movie &m = titleAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return m.name;
-    case KeyIdRole:
-        return m.keyId;
     case YearRole:
         return m.year;
     case PosterUrlRole:
         return urlOf(m.poster);
-    case RecentlyAddedRole:
-        return isRecentlyAdded(m);
     case FactsRole:
         return factsOf(m);
     case PosterTagRole:
         return QStringLiteral("poster_") + m.keyId + QStringLiteral("_category");
     default:
-        return {};
+        return TitleRowsModel::data(index, role);
     }
 }
 
 QHash<int, QByteArray> MovieSubsetModel::roleNames() const
 {
-    return {
-        {NameRole, "name"},
-        {KeyIdRole, "keyId"},
-        {YearRole, "year"},
-        {PosterUrlRole, "posterUrl"},
-        {RecentlyAddedRole, "recentlyAdded"},
-        {FactsRole, "facts"},
-        {PosterTagRole, "posterTag"},
-    };
+    QHash<int, QByteArray> names = TitleRowsModel::roleNames();
+    names.insert(YearRole, "year");
+    names.insert(PosterUrlRole, "posterUrl");
+    names.insert(FactsRole, "facts");
+    names.insert(PosterTagRole, "posterTag");
+    return names;
 }
 
 } // namespace kivelo

@@ -16,12 +16,8 @@ class MovieSubsetModel : public TitleRowsModel
 
 public:
     enum Role {
-        NameRole = Qt::UserRole + 1,
-        KeyIdRole,
-        YearRole,
+        YearRole = FirstOwnRole,
         PosterUrlRole,
-        /// Whether the poster carries the "Recently Added" ribbon.
-        RecentlyAddedRole,
         /// `year` + " · " + `info` with every "/" spaced as " / ".
         FactsRole,
         /// The poster's tag on the category grid: "poster_" + key + "_category".

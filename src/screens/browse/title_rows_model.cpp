@@ -7,10 +7,40 @@
 
 namespace kivelo {
 
-TitleRowsModel::TitleRowsModel(int urlRole, int recentlyAddedRole, QObject *parent)
-    : QAbstractListModel(parent), m_urlRole(urlRole), m_recentlyAddedRole(recentlyAddedRole),
+TitleRowsModel::TitleRowsModel(int urlRole, QObject *parent)
+    : QAbstractListModel(parent), m_urlRole(urlRole),
       m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+}
+
+QVariant TitleRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index))
+        return {};
+    const Movie &m = titleAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return m.name;
+    case KeyIdRole:
+        return m.keyId;
+    case RecentlyAddedRole:
+        return isRecentlyAdded(m);
+    case MovieRole:
+        return QVariant::fromValue(m);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TitleRowsModel::roleNames() const
+{
+    return {
+        {NameRole, "name"},
+        {KeyIdRole, "keyId"},
+        {RecentlyAddedRole, "recentlyAdded"},
+        {MovieRole, "movie"},
+    };
 }
 
 void TitleRowsModel::allRowsChanged(int role)
@@ -28,7 +58,7 @@ void TitleRowsModel::setUrlBuilder(UrlBuilder url)
 void TitleRowsModel::setClock(Clock clock)
 {
     m_clock = std::move(clock);
-    allRowsChanged(m_recentlyAddedRole);
+    allRowsChanged(RecentlyAddedRole);
 }
 
 bool TitleRowsModel::setRows(QList<Movie> catalogue, QList<int> rows)

@@ -21,6 +21,19 @@ class TitleRowsModel : public QAbstractListModel
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
+    /// The roles every list of titles has; each model's own roles start at
+    /// FirstOwnRole.
+    enum CommonRole {
+        NameRole = Qt::UserRole + 1,
+        KeyIdRole,
+        /// Whether the title counts as recently added now (the ribbon).
+        RecentlyAddedRole,
+        /// The whole title, for opening it.
+        MovieRole,
+        FirstOwnRole,
+    };
+    Q_ENUM(CommonRole)
+
     /// Makes a picture's address from its stored path.
     using UrlBuilder = std::function<QString(const QString &)>;
     /// The current time in ms since the Unix epoch.
@@ -44,14 +57,18 @@ public:
     Movie movieAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    /// The common roles (and Qt::DisplayRole, the name); a model answers its
+    /// own roles and hands the rest here.
+    QVariant data(const QModelIndex &index, int role) const override;
+    /// The common roles' names; a model adds its own.
+    QHash<int, QByteArray> roleNames() const override;
 
 signals:
     void countChanged();
 
 protected:
-    /// `urlRole` and `recentlyAddedRole` are the roles that change with the
-    /// address builder and the clock.
-    TitleRowsModel(int urlRole, int recentlyAddedRole, QObject *parent);
+    /// `urlRole` is the role that changes with the address builder.
+    TitleRowsModel(int urlRole, QObject *parent);
 
     /// The title of a valid row.
     const Movie &titleAt(int row) const { return m_catalogue.at(m_rows.at(row)); }
@@ -64,7 +81,6 @@ private:
     void allRowsChanged(int role);
 
     const int m_urlRole;
-    const int m_recentlyAddedRole;
     QList<Movie> m_catalogue;
     QList<int> m_rows;
     UrlBuilder m_url;

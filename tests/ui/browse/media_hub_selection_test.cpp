@@ -330,7 +330,7 @@ TEST(HubRowModel, RowsArePositionsIntoOneSharedList)
     EXPECT_TRUE(model.setRows(c, {0, 1}));
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(counts.count(), 1);
-    auto at = [&](int row, HubRowModel::Role role) { return model.index(row).data(role); };
+    auto at = [&](int row, int role) { return model.index(row).data(role); };
     EXPECT_EQ(at(0, HubRowModel::NameRole).toString(), "old");
     EXPECT_EQ(at(0, HubRowModel::RankRole).toString(), "1");
     EXPECT_EQ(at(1, HubRowModel::RankRole).toString(), "2");

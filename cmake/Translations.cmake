@@ -12,19 +12,22 @@ if(NOT TARGET Qt6::lupdate OR NOT TARGET Qt6::lrelease)
 endif()
 
 set(KIVELO_SOURCE_TS ${PROJECT_SOURCE_DIR}/translations/kivelo_en.ts)
-# No line numbers in the file: it changes only when a text does, so branches
-# that move code around do not collide in it.
+file(GLOB KIVELO_TRANSLATIONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/kivelo_*.ts)
+list(REMOVE_ITEM KIVELO_TRANSLATIONS ${KIVELO_SOURCE_TS})
+
+# Refreshes the English file and every translation beside it (each file's
+# language comes from its name). No line numbers in the files: they change
+# only when a text does, so branches that move code around do not collide in
+# them.
 add_custom_target(kivelo_lupdate
   COMMAND Qt6::lupdate ${PROJECT_SOURCE_DIR}/src -extensions cpp,h,qml,js
-    -locations none -no-obsolete -source-language en -target-language en
-    -ts ${KIVELO_SOURCE_TS}
+    -locations none -no-obsolete -source-language en
+    -ts ${KIVELO_SOURCE_TS} ${KIVELO_TRANSLATIONS}
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   COMMENT "Collecting the texts to translate into translations/kivelo_en.ts"
   VERBATIM)
 
 # The English file is the source texts themselves: nothing to compile from it.
-file(GLOB KIVELO_TRANSLATIONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/translations/kivelo_*.ts)
-list(REMOVE_ITEM KIVELO_TRANSLATIONS ${KIVELO_SOURCE_TS})
 if(KIVELO_TRANSLATIONS)
   qt_add_lrelease(kivelo_ui TS_FILES ${KIVELO_TRANSLATIONS} NO_GLOBAL_TARGET
     QM_FILES_OUTPUT_VARIABLE KIVELO_QM_FILES)

@@ -24,6 +24,7 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <exception>
@@ -40,6 +41,22 @@ namespace {
 QUrl frameUrl()
 {
     return QUrl(QStringLiteral("qrc:/Kivelo/screens/shell/KiveloApp.qml"));
+}
+
+// The translation for the user's languages, when one is installed: first
+// those built into the program, then kivelo_<language>.qm files placed in the
+// installed translations folder (share/kivelo/translations beside bin/).
+// None found leaves the texts in English, which needs no file.
+void installTranslation(QTranslator &translator)
+{
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kivelo/translations");
+    for (const QString &folder : {QStringLiteral(":/i18n"), installed}) {
+        if (translator.load(QLocale(), QStringLiteral("kivelo"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(&translator);
+            return;
+        }
+    }
 }
 
 // Queued, so it also ends the program when start-up finishes before the event loop runs.
@@ -109,6 +126,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ombrine Desktop"));
     // The installed desktop entry (and icon) that stands for this window.
     QGuiApplication::setDesktopFileName(QStringLiteral(KIVELO_APP_ID));
+    // Before any text is made, the console's messages included.
+    QTranslator translator;
+    installTranslation(translator);
 
     // One copy per user: a second launch brings the running one to the front
     // and ends here, before it reads or writes any of the user's files. The

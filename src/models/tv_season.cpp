@@ -2,6 +2,7 @@
 
 #include "models/json_fields.h"
 
+#include <QCoreApplication>
 #include <nlohmann/json.hpp>
 
 namespace kivelo {
@@ -20,7 +21,8 @@ TvSeason TvSeason::fromJson(const nlohmann::json &object)
 
 TvSeason TvSeason::numbered(int seasonNumber)
 {
-    return TvSeason{QStringLiteral("Season %1").arg(seasonNumber), seasonNumber};
+    return TvSeason{QCoreApplication::translate("TvSeason", "Season %1").arg(seasonNumber),
+                    seasonNumber};
 }
 
 } // namespace kivelo

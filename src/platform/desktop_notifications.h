@@ -42,7 +42,10 @@ class DesktopNotifications
 {
 public:
     /// The label of a notification's default action on desktops that show one.
-    static constexpr const char *kDefaultActionLabel = "Open";
+    /// Marked for translation; shown through QCoreApplication::translate with
+    /// the context "DesktopNotifications".
+    static constexpr const char *kDefaultActionLabel =
+        QT_TRANSLATE_NOOP("DesktopNotifications", "Open");
 
     virtual ~DesktopNotifications();
 

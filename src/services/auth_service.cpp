@@ -3,6 +3,8 @@
 #include "models/json_fields.h"
 #include "services/body_decoding.h"
 
+#include <QCoreApplication>
+
 namespace kivelo {
 
 namespace {
@@ -35,7 +37,9 @@ nlohmann::json AuthService::_decode(const HttpResponse &response)
     // Any JSON value may arrive; only an object is an answer.
     nlohmann::json value = parseJsonBody(response.body, response.contentType);
     if (!value.is_object())
-        return {{"success", false}, {"message", "Unexpected response."}};
+        return {{"success", false},
+                {"message",
+                 QCoreApplication::translate("AuthService", "Unexpected response.").toStdString()}};
     return value;
 }
 

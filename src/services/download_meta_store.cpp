@@ -1,5 +1,6 @@
 #include "services/download_meta_store.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 
@@ -41,7 +42,8 @@ DownloadMetaUpdate DownloadMetaStore::update(const QString &id, int progress, qi
 {
     const auto it = m_metas.find(id);
     if (it == m_metas.end())
-        return DownloadMetaUpdate{QStringLiteral("Downloading"), 0, 0, 0.0, std::nullopt};
+        return DownloadMetaUpdate{QCoreApplication::translate("DownloadMetaStore", "Downloading"),
+                                  0, 0, 0.0, std::nullopt};
     Meta &meta = *it;
     // From the whole percentage, so the speed moves in steps of one percent.
     const qint64 downloaded = percentOf(meta.total, progress);

@@ -3,6 +3,7 @@
 #include "platform/desktop_notifications.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 namespace kivelo {
 
@@ -22,8 +23,9 @@ QCoro::Task<> NewReleaseNotifier::notifyMovies(QList<Movie> movies)
 {
     const auto notifications = DesktopNotifications::shared();
     for (const Movie &movie : movies)
-        co_await notifications->show(notificationId(movie.keyId), movie.name,
-                                     QStringLiteral("Just Added"));
+        co_await notifications->show(
+            notificationId(movie.keyId), movie.name,
+            QCoreApplication::translate("NewReleaseNotifier", "Just Added"));
 }
 
 int NewReleaseNotifier::notificationId(const QString &keyId)

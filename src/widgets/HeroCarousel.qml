@@ -200,14 +200,14 @@ Item {
                             spacing: 12
                             SlideButton {
                                 objectName: "heroPlay"
-                                text: "Play"
+                                text: qsTr("Play")
                                 iconName: "play"
                                 filled: true
                                 onClicked: hero.open(slideItem.index)
                             }
                             SlideButton {
                                 objectName: "heroDetails"
-                                text: "Details"
+                                text: qsTr("Details")
                                 iconName: "info"
                                 onClicked: hero.open(slideItem.index)
                             }

@@ -39,7 +39,7 @@ KTextField {
         implicitHeight: 36
         iconName: "close"
         iconColor: AppTheme.mutedText
-        tip: "Clear search"
+        tip: qsTr("Clear search")
         focusPolicy: Qt.NoFocus
         onClicked: field.clear()
     }

@@ -11,7 +11,7 @@ ProgressRing {
     color: AppTheme.progressColor
     strokeWidth: 4
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Loading"
+    Accessible.name: qsTr("Loading")
 
     RotationAnimator on rotation {
         from: 0

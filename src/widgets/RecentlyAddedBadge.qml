@@ -29,7 +29,7 @@ Item {
         width: parent.width - 4
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        text: "Recently Added"
+        text: qsTr("Recently Added")
         color: AppTheme.ribbonLabel
         font: AppTheme.ribbonFont
     }

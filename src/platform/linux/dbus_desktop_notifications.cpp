@@ -1,5 +1,6 @@
 #include "platform/linux/dbus_desktop_notifications.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
@@ -165,7 +166,8 @@ QCoro::Task<> DbusDesktopNotifications::show(int id, QString title, QString body
         QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                        QString::fromLatin1(kInterface), QStringLiteral("Notify"));
     call << QString::fromLatin1(kAppName) << m_serverIds.value(id, 0u) << QString() << title << body
-         << QStringList{QStringLiteral("default"), QString::fromLatin1(kDefaultActionLabel)}
+         << QStringList{QStringLiteral("default"),
+                        QCoreApplication::translate("DesktopNotifications", kDefaultActionLabel)}
          << QVariantMap() << qint32(-1);
     const QDBusPendingCall pending = m_bus.asyncCall(call);
     const QDBusMessage reply = co_await pending;

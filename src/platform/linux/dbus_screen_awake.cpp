@@ -1,5 +1,6 @@
 #include "platform/linux/dbus_screen_awake.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -27,7 +28,8 @@ void DbusScreenAwake::enable()
         return;
     m_enabled = true;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
-    call << QStringLiteral("Kivelo") << QStringLiteral("Playing a video");
+    call << QStringLiteral("Kivelo")
+         << QCoreApplication::translate("DbusScreenAwake", "Playing a video");
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call));
     const quint64 generation = ++m_generation;
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,

@@ -7,7 +7,7 @@ Page {
     id: page
     objectName: "loginScreen"
     // The screen's name for assistive technology.
-    title: "Sign in"
+    title: qsTr("Sign in")
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
@@ -18,10 +18,10 @@ Page {
 
     AuthLayout {
         anchors.fill: parent
-        headline: "Welcome back"
-        welcomeLine: "Your private cinema awaits with fresh arrivals, favorites, and continuing stories."
-        cardTitle: "Sign in"
-        cardSubtitle: "Continue your cinema journey."
+        headline: qsTr("Welcome back")
+        welcomeLine: qsTr("Your private cinema awaits with fresh arrivals, favorites, and continuing stories.")
+        cardTitle: qsTr("Sign in")
+        cardSubtitle: qsTr("Continue your cinema journey.")
         cardMaxWidth: 440
 
         KTextField {
@@ -29,7 +29,7 @@ Page {
             objectName: "identityField"
             Layout.fillWidth: true
             fill: AppTheme.textFieldFillOnCard
-            hint: "Email or username"
+            hint: qsTr("Email or username")
             focus: true
             onTextChanged: controller.identity = text
             onAccepted: passwordField.forceActiveFocus()
@@ -39,7 +39,7 @@ Page {
             objectName: "passwordField"
             Layout.fillWidth: true
             fill: AppTheme.textFieldFillOnCard
-            hint: "Password"
+            hint: qsTr("Password")
             echoMode: TextInput.Password
             passwordCharacter: "•"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
@@ -48,7 +48,7 @@ Page {
         }
         KCheckBox {
             objectName: "rememberMeCheck"
-            text: "Remember me"
+            text: qsTr("Remember me")
             checked: controller.rememberMe
             onToggled: controller.rememberMe = checked
         }
@@ -56,14 +56,14 @@ Page {
             objectName: "loginButton"
             Layout.fillWidth: true
             Layout.topMargin: 4
-            label: "Login"
+            label: qsTr("Login")
             loading: controller.busy
             onSubmit: controller.submit()
         }
         KTextButton {
             objectName: "createAccountButton"
             Layout.alignment: Qt.AlignHCenter
-            text: "Create new account"
+            text: qsTr("Create new account")
             onClicked: controller.openRegister()
         }
     }

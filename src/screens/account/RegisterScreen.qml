@@ -7,7 +7,7 @@ Page {
     id: page
     objectName: "registerScreen"
     // The screen's name for assistive technology.
-    title: "Create account"
+    title: qsTr("Create account")
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
@@ -18,10 +18,10 @@ Page {
 
     AuthLayout {
         anchors.fill: parent
-        headline: "Create your space"
-        welcomeLine: "Sign up once and bring your favorites to every device."
-        cardTitle: "Create account"
-        cardSubtitle: "Join and build your private cinema."
+        headline: qsTr("Create your space")
+        welcomeLine: qsTr("Sign up once and bring your favorites to every device.")
+        cardTitle: qsTr("Create account")
+        cardSubtitle: qsTr("Join and build your private cinema.")
         cardMaxWidth: 520
 
         KTextField {
@@ -29,7 +29,7 @@ Page {
             objectName: "usernameField"
             Layout.fillWidth: true
             fill: AppTheme.textFieldFillOnCard
-            hint: "Username"
+            hint: qsTr("Username")
             onTextChanged: controller.username = text
             onAccepted: emailField.forceActiveFocus()
         }
@@ -38,7 +38,7 @@ Page {
             objectName: "emailField"
             Layout.fillWidth: true
             fill: AppTheme.textFieldFillOnCard
-            hint: "Email"
+            hint: qsTr("Email")
             inputMethodHints: Qt.ImhEmailCharactersOnly
             onTextChanged: controller.email = text
             onAccepted: passwordField.forceActiveFocus()
@@ -48,7 +48,7 @@ Page {
             objectName: "passwordField"
             Layout.fillWidth: true
             fill: AppTheme.textFieldFillOnCard
-            hint: "Password"
+            hint: qsTr("Password")
             echoMode: TextInput.Password
             passwordCharacter: "•"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
@@ -64,7 +64,7 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 fill: AppTheme.textFieldFillOnCard
-                hint: "First name"
+                hint: qsTr("First name")
                 onTextChanged: controller.firstName = text
                 onAccepted: lastNameField.forceActiveFocus()
             }
@@ -74,14 +74,14 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 fill: AppTheme.textFieldFillOnCard
-                hint: "Last name"
+                hint: qsTr("Last name")
                 onTextChanged: controller.lastName = text
                 onAccepted: controller.submit()
             }
         }
         KCheckBox {
             objectName: "rememberMeCheck"
-            text: "Remember me"
+            text: qsTr("Remember me")
             checked: controller.rememberMe
             onToggled: controller.rememberMe = checked
         }
@@ -89,14 +89,14 @@ Page {
             objectName: "registerButton"
             Layout.fillWidth: true
             Layout.topMargin: 4
-            label: "Create account"
+            label: qsTr("Create account")
             loading: controller.busy
             onSubmit: controller.submit()
         }
         KTextButton {
             objectName: "haveAccountButton"
             Layout.alignment: Qt.AlignHCenter
-            text: "I already have an account"
+            text: qsTr("I already have an account")
             onClicked: controller.openLogin()
         }
     }

@@ -36,7 +36,7 @@ QCoro::Task<nlohmann::json> LoginScreen::sendRequest(AuthService service)
 
 AuthForm::FailureTexts LoginScreen::failureTexts() const
 {
-    return {QStringLiteral("Login failed."), QStringLiteral("Login failed. Please try again.")};
+    return {tr("Login failed."), tr("Login failed. Please try again.")};
 }
 
 } // namespace kivelo

@@ -29,7 +29,7 @@ QCoro::Task<nlohmann::json> RegisterScreen::sendRequest(AuthService service)
 
 AuthForm::FailureTexts RegisterScreen::failureTexts() const
 {
-    return {QStringLiteral("Signup failed."), QStringLiteral("Signup failed. Please try again.")};
+    return {tr("Signup failed."), tr("Signup failed. Please try again.")};
 }
 
 } // namespace kivelo

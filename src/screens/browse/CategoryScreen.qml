@@ -34,7 +34,7 @@ Page {
             KIconButton {
                 objectName: "backButton"
                 iconName: "arrow_back"
-                tip: "Back"
+                tip: qsTr("Back")
                 onClicked: Navigator.pop()
             }
             KSearchField {
@@ -42,7 +42,7 @@ Page {
                 objectName: "categorySearchField"
                 Layout.fillWidth: true
                 dense: true
-                hint: "Search in " + page.title
+                hint: qsTr("Search in %1").arg(page.title)
                 showClear: !controller.queryBlank
                 onTextChanged: controller.query = text
             }

@@ -27,7 +27,7 @@ Item {
         objectName: "genresMessage"
         anchors.centerIn: parent
         visible: controller.empty
-        text: "No genres available."
+        text: qsTr("No genres available.")
         color: AppTheme.mutedText
         font: AppTheme.bodyLarge
         Accessible.role: Accessible.StaticText
@@ -173,7 +173,7 @@ Item {
             spacing: 6
             KLabel {
                 objectName: "genresHeading"
-                text: "Browse Genres"
+                text: qsTr("Browse Genres")
                 color: AppTheme.onSurface
                 font: AppTheme.pageHeaderFont
                 Accessible.role: Accessible.Heading
@@ -181,7 +181,7 @@ Item {
             }
             KLabel {
                 objectName: "genresSubheading"
-                text: "Find movies and shows by genre."
+                text: qsTr("Find movies and shows by genre.")
                 color: AppTheme.mutedText
                 font: AppTheme.bodyMedium
             }
@@ -192,7 +192,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 520
                 searchIcon: true
-                hint: "Search genres"
+                hint: qsTr("Search genres")
                 showClear: !controller.queryBlank
                 onTextChanged: controller.query = text
             }

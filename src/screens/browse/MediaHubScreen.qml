@@ -106,7 +106,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.verticalCenterOffset: -14
                 iconName: "chevron_left"
-                text: "Scroll left"
+                text: qsTr("Scroll left")
                 onClicked: section.scrollBy(-380)
             }
             ArrowButton {
@@ -116,7 +116,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.verticalCenterOffset: -14
                 iconName: "chevron_right"
-                text: "Scroll right"
+                text: qsTr("Scroll right")
                 onClicked: section.scrollBy(380)
             }
         }
@@ -179,7 +179,7 @@ Item {
                     bannerUrl: rankedItem.bannerUrl
                     recentlyAdded: rankedItem.recentlyAdded
                     // The numeral drawn behind the card.
-                    Accessible.description: "Rank " + rankedItem.rank
+                    Accessible.description: qsTr("Rank %1").arg(rankedItem.rank)
                     onClicked: ranked.row.open(rankedItem.index)
                 }
             }

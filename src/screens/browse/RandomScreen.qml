@@ -172,7 +172,7 @@ Item {
                     KLabel {
                         objectName: "randomTitle"
                         Layout.fillWidth: true
-                        text: "Random"
+                        text: qsTr("Random")
                         color: AppTheme.onSurface
                         font: AppTheme.pageHeaderFont
                         Accessible.role: Accessible.Heading
@@ -181,7 +181,7 @@ Item {
                     KLabel {
                         objectName: "randomSubtitle"
                         Layout.fillWidth: true
-                        text: "A fresh mix of 10 random movies and TV shows every time you refresh."
+                        text: qsTr("A fresh mix of 10 random movies and TV shows every time you refresh.")
                         color: AppTheme.mutedText
                         font: AppTheme.bodyMedium
                         wrapMode: Text.Wrap
@@ -194,7 +194,7 @@ Item {
                     id: refreshButton
                     objectName: "refreshButton"
                     Layout.alignment: Qt.AlignVCenter
-                    text: "Refresh"
+                    text: qsTr("Refresh")
                     onClicked: controller._refreshSelection()
                     contentItem: RowLayout {
                         spacing: 8

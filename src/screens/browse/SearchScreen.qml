@@ -8,7 +8,7 @@ import Kivelo
 Page {
     id: page
     objectName: "searchScreen"
-    title: "Search"
+    title: qsTr("Search")
     property MovieListHandle movies
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
@@ -36,7 +36,7 @@ Page {
             KIconButton {
                 objectName: "backButton"
                 iconName: "arrow_back"
-                tip: "Back"
+                tip: qsTr("Back")
                 onClicked: Navigator.pop()
             }
             KSearchField {
@@ -44,7 +44,7 @@ Page {
                 objectName: "searchField"
                 Layout.fillWidth: true
                 dense: true
-                hint: "Search movies or shows"
+                hint: qsTr("Search movies or shows")
                 showClear: !controller.queryBlank
                 onTextChanged: controller.setQuery(text)
                 onAccepted: controller.runSearch(text)
@@ -78,13 +78,13 @@ Page {
                 KLabel {
                     objectName: "recentHeading"
                     Layout.fillWidth: true
-                    text: "Recent searches"
+                    text: qsTr("Recent searches")
                     color: AppTheme.onSurface
                     font: AppTheme.titleSmall
                 }
                 KTextButton {
                     objectName: "clearRecentButton"
-                    text: "Clear"
+                    text: qsTr("Clear")
                     onClicked: controller.clearRecentSearches()
                 }
             }

@@ -69,8 +69,9 @@ QVariant GenreEntryModel::data(const QModelIndex &index, int role) const
     case TitleCountRole:
         return int(entry.movies.size());
     case CountTextRole:
-        // The word stays plural for a single title too.
-        return QString::number(entry.movies.size()) + QStringLiteral(" titles");
+        // The English word stays plural for a single title too; a translation
+        // may give its language's forms.
+        return tr("%n titles", nullptr, int(entry.movies.size()));
     case PreviewsRole: {
         QVariantList pictures;
         for (int column = 0; column < kGenrePreviewSize; ++column) {

@@ -153,7 +153,7 @@ QList<GenreEntry> GenresScreen::_buildEntries(const QList<Movie> &list, quint64 
     }
     if (!adult.isEmpty()) {
         QList<int> preview = previewOf(adult, rng);
-        entries.append({QStringLiteral("Adult"), std::move(adult), std::move(preview)});
+        entries.append({tr("Adult"), std::move(adult), std::move(preview)});
     }
 
     QHash<QString, int> slotOf;

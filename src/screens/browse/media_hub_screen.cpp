@@ -1,7 +1,7 @@
 #include "screens/browse/media_hub_screen.h"
 
-#include "platform/startup_trace.h"
 #include "app/storage_notices.h"
+#include "platform/startup_trace.h"
 #include "services/background_work.h"
 #include "services/history_db.h"
 
@@ -26,9 +26,9 @@ QString mediaHubModeText(MediaHubMode mode)
 MediaHubScreen::MediaHubScreen(QObject *parent)
     : QObject(parent), m_featured(new HubRowModel({}, false, this))
 {
-    m_rows << new HubRowModel(QStringLiteral("Continue Watching"), false, this);
+    m_rows << new HubRowModel(tr("Continue Watching"), false, this);
     for (const Section &section : sectionTable())
-        m_rows << new HubRowModel(section.title, section.ranked, this);
+        m_rows << new HubRowModel(tr(section.title.toUtf8().constData()), section.ranked, this);
 
     auto open = [this](const Movie &movie) {
         if (m_repository)
@@ -95,9 +95,9 @@ QString MediaHubScreen::introTitle() const
 {
     switch (m_mode) {
     case MediaHubMode::Movies:
-        return QStringLiteral("Movies");
+        return tr("Movies");
     case MediaHubMode::TvShows:
-        return QStringLiteral("TV Shows");
+        return tr("TV Shows");
     case MediaHubMode::All:
         break;
     }
@@ -108,9 +108,9 @@ QString MediaHubScreen::introSubtitle() const
 {
     switch (m_mode) {
     case MediaHubMode::Movies:
-        return QStringLiteral("Browse movie picks, new arrivals, and genre collections.");
+        return tr("Browse movie picks, new arrivals, and genre collections.");
     case MediaHubMode::TvShows:
-        return QStringLiteral("Browse top shows, fresh additions, and genre collections.");
+        return tr("Browse top shows, fresh additions, and genre collections.");
     case MediaHubMode::All:
         break;
     }

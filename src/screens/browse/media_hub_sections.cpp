@@ -77,23 +77,27 @@ QList<QString> lowerCased(const QList<Movie> &catalogue, const TitleRows &list, 
 
 const QList<MediaHubScreen::Section> &MediaHubScreen::sectionTable()
 {
+    // The titles stay English here (tests and the selection name them); the
+    // page shows them through tr().
     using R = Rule;
     static const QList<Section> table{
-        {QStringLiteral("Trending Now"), R::ByViews, {}},
-        {QStringLiteral("Top 10 Picks"), R::TopRated, {}, true},
-        {QStringLiteral("New Arrivals"), R::NewArrivals, {}},
-        {QStringLiteral("Best TV Shows"), R::BestTvShows, {}, false, true},
-        {QStringLiteral("K-Dramas"), R::Genres, {"korean", "k-drama", "kdrama"}},
-        {QStringLiteral("Anime Spotlight"), R::Genres, {"anime"}},
-        {QStringLiteral("Hindi & Tamil"), R::MovieTypes, {"hindi", "tamil"}},
-        {QStringLiteral("Punjabi Picks"), R::MovieTypes, {"punjabi"}},
-        {QStringLiteral("Adults Only"), R::MovieTypes, {"adult"}},
-        {QStringLiteral("Action & Adventure"), R::Genres, {"action", "adventure"}},
-        {QStringLiteral("Crime & Drama"), R::Genres, {"crime", "drama"}},
-        {QStringLiteral("Drama & Fantasy"), R::Genres, {"drama", "fantasy"}},
-        {QStringLiteral("Sci-Fi & Mystery"), R::Genres, {"sci-fi", "science fiction", "mystery"}},
-        {QStringLiteral("Thriller & Horror"), R::Genres, {"thriller", "horror"}},
-        {QStringLiteral("Romance & Music"), R::Genres, {"romance", "music"}},
+        {QStringLiteral(QT_TR_NOOP("Trending Now")), R::ByViews, {}},
+        {QStringLiteral(QT_TR_NOOP("Top 10 Picks")), R::TopRated, {}, true},
+        {QStringLiteral(QT_TR_NOOP("New Arrivals")), R::NewArrivals, {}},
+        {QStringLiteral(QT_TR_NOOP("Best TV Shows")), R::BestTvShows, {}, false, true},
+        {QStringLiteral(QT_TR_NOOP("K-Dramas")), R::Genres, {"korean", "k-drama", "kdrama"}},
+        {QStringLiteral(QT_TR_NOOP("Anime Spotlight")), R::Genres, {"anime"}},
+        {QStringLiteral(QT_TR_NOOP("Hindi & Tamil")), R::MovieTypes, {"hindi", "tamil"}},
+        {QStringLiteral(QT_TR_NOOP("Punjabi Picks")), R::MovieTypes, {"punjabi"}},
+        {QStringLiteral(QT_TR_NOOP("Adults Only")), R::MovieTypes, {"adult"}},
+        {QStringLiteral(QT_TR_NOOP("Action & Adventure")), R::Genres, {"action", "adventure"}},
+        {QStringLiteral(QT_TR_NOOP("Crime & Drama")), R::Genres, {"crime", "drama"}},
+        {QStringLiteral(QT_TR_NOOP("Drama & Fantasy")), R::Genres, {"drama", "fantasy"}},
+        {QStringLiteral(QT_TR_NOOP("Sci-Fi & Mystery")),
+         R::Genres,
+         {"sci-fi", "science fiction", "mystery"}},
+        {QStringLiteral(QT_TR_NOOP("Thriller & Horror")), R::Genres, {"thriller", "horror"}},
+        {QStringLiteral(QT_TR_NOOP("Romance & Music")), R::Genres, {"romance", "music"}},
     };
     return table;
 }

@@ -10,7 +10,7 @@ TitledCard {
 
     objectName: "castCard"
     visible: castCard.controller.hasCast
-    heading: "Cast"
+    heading: qsTr("Cast")
 
     LoadingBand {
         height: 140

@@ -20,7 +20,7 @@ Item {
         id: overviewCard
         objectName: "overviewCard"
         width: facts.wide ? (parent.width - facts.gap) * 0.7 : parent.width
-        heading: "Overview"
+        heading: qsTr("Overview")
         KLabel {
             objectName: "overviewText"
             width: parent.width
@@ -36,7 +36,7 @@ Item {
         x: facts.wide ? overviewCard.width + facts.gap : 0
         y: facts.wide ? 0 : overviewCard.height + facts.gap
         width: parent.width - x
-        heading: "Details"
+        heading: qsTr("Details")
         Flow {
             objectName: "_MetadataGrid"
             width: parent.width

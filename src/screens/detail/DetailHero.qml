@@ -182,7 +182,7 @@ SurfaceCard {
                 objectName: "detailStars"
                 spacing: 4
                 Accessible.role: Accessible.StaticText
-                Accessible.name: hero.controller.filledStars + " of 5 stars"
+                Accessible.name: qsTr("%1 of 5 stars").arg(hero.controller.filledStars)
                 Repeater {
                     model: 5
                     VectorIcon {
@@ -238,7 +238,7 @@ SurfaceCard {
                 KOutlinedButton {
                     id: trailerButton
                     objectName: "detailTrailer"
-                    text: "Trailer"
+                    text: qsTr("Trailer")
                     onClicked: hero.controller.openTrailer()
                     contentItem: IconText {
                         iconName: "videocam"
@@ -251,7 +251,7 @@ SurfaceCard {
                     id: downloadButton
                     objectName: "detailDownload"
                     visible: !hero.controller.isTv
-                    text: "Download"
+                    text: qsTr("Download")
                     onClicked: hero.controller.downloadMovie()
                     contentItem: IconText {
                         iconName: "download"
@@ -267,7 +267,7 @@ SurfaceCard {
                 spacing: 10
                 DetailAction {
                     objectName: "detailFavourite"
-                    text: "Favourite"
+                    text: qsTr("Favourite")
                     iconName: "favorite"
                     iconFilled: hero.controller.isFavorite
                     Accessible.checkable: true
@@ -276,13 +276,13 @@ SurfaceCard {
                 }
                 DetailAction {
                     objectName: "detailReport"
-                    text: "Report"
+                    text: qsTr("Report")
                     iconName: "report"
                     onClicked: hero.reportRequested()
                 }
                 DetailAction {
                     objectName: "detailMore"
-                    text: "More"
+                    text: qsTr("More")
                     iconName: "more_vert"
                     onClicked: hero.moreRequested()
                 }

@@ -91,7 +91,7 @@ Page {
             anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             iconName: "arrow_back"
-            text: "Back"
+            text: qsTr("Back")
             onClicked: Navigator.pop()
         }
         TopGlassButton {
@@ -100,7 +100,7 @@ Page {
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             iconName: "search"
-            text: "Search"
+            text: qsTr("Search")
             onClicked: detailController.openSearch()
         }
     }

@@ -140,7 +140,7 @@ AbstractButton {
                         objectName: "episodeDownload"
                         anchors.right: parent.right
                         iconName: "download"
-                        tip: "Download"
+                        tip: qsTr("Download")
                         iconColor: AppTheme.onArtwork
                         onClicked: tile.controller.downloadEpisode(tile.index)
                     }

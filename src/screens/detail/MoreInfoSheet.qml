@@ -23,7 +23,7 @@ DetailSheet {
             height: 56
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
-            text: "More Info"
+            text: qsTr("More Info")
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: {

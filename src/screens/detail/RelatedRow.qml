@@ -9,7 +9,7 @@ TitledCard {
     required property DetailScreenController controller
 
     objectName: "relatedCard"
-    heading: "Related"
+    heading: qsTr("Related")
 
     LoadingBand {
         height: 160

@@ -36,7 +36,7 @@ DetailSheet {
             objectName: "reportHeading"
             x: (parent.width - width) / 2
             width: reportColumn.contentWidth
-            text: "Report an issue"
+            text: qsTr("Report an issue")
             color: AppTheme.onArtwork
             font: AppTheme.titleLarge
             Accessible.role: Accessible.Heading
@@ -60,7 +60,7 @@ DetailSheet {
                 objectName: "reportText"
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
-                placeholderText: "Describe the issue..."
+                placeholderText: qsTr("Describe the issue...")
                 placeholderTextColor: AppTheme.mutedText
                 color: AppTheme.onSurface
                 selectionColor: AppTheme.textSelection
@@ -82,13 +82,13 @@ DetailSheet {
             KOutlinedButton {
                 objectName: "reportCancel"
                 width: (parent.width - parent.spacing) / 2
-                text: "Cancel"
+                text: qsTr("Cancel")
                 onClicked: sheet.close()
             }
             KButton {
                 objectName: "reportSubmit"
                 width: (parent.width - parent.spacing) / 2
-                text: "Submit"
+                text: qsTr("Submit")
                 onClicked: sheet.controller.submitReport(reportField.text)
             }
         }

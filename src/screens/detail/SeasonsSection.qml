@@ -12,7 +12,7 @@ TitledCard {
 
     objectName: "episodesCard"
     visible: section.controller.isTv
-    heading: "Episodes"
+    heading: qsTr("Episodes")
     headingShown: section.wide
 
     LoadingBand {
@@ -40,7 +40,7 @@ TitledCard {
                 model: section.controller.seasonNames
                 currentIndex: section.controller.selectedSeasonIndex
                 onActivated: (index) => section.controller.selectSeason(index)
-                Accessible.name: "Season"
+                Accessible.name: qsTr("Season")
                 Accessible.description: displayText
 
                 contentItem: KLabel {
@@ -106,7 +106,7 @@ TitledCard {
             visible: !section.controller.episodesLoading
                      && section.controller.episodes.count === 0
             width: parent.width
-            text: "No episodes available"
+            text: qsTr("No episodes available")
             color: AppTheme.onArtworkSoft
             font: AppTheme.bodyLarge
             Accessible.role: Accessible.StaticText

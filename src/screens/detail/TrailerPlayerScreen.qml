@@ -32,7 +32,7 @@ Page {
             KIconButton {
                 objectName: "backButton"
                 iconName: "arrow_back"
-                tip: "Back"
+                tip: qsTr("Back")
                 iconColor: AppTheme.appBarForeground
                 onClicked: Navigator.pop()
             }
@@ -55,7 +55,7 @@ Page {
         width: Math.min(520, parent.width - 48)
         padding: 28
         Accessible.role: Accessible.Grouping
-        Accessible.name: "Watch Trailer"
+        Accessible.name: qsTr("Watch Trailer")
 
         Column {
             width: parent.width
@@ -73,7 +73,7 @@ Page {
                 objectName: "trailerHeading"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: "Watch Trailer"
+                text: qsTr("Watch Trailer")
                 color: AppTheme.onSurface
                 font: AppTheme.titleLarge
                 Accessible.role: Accessible.Heading
@@ -82,7 +82,7 @@ Page {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "We will open the trailer in your default browser."
+                text: qsTr("We will open the trailer in your default browser.")
                 color: AppTheme.onBackgroundSoft
                 font: AppTheme.bodyMedium
             }
@@ -94,7 +94,7 @@ Page {
                 id: openButton
                 objectName: "openTrailer"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Open Trailer"
+                text: qsTr("Open Trailer")
                 onClicked: controller.openTrailer()
             }
         }

@@ -1,5 +1,6 @@
 #include "screens/detail/detail_rules.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -16,13 +17,14 @@ QString _playLabel(const Movie &movie, const std::optional<Resume> &resume,
                    const std::optional<TvSeason> &selectedSeason, bool episodesEmpty)
 {
     if (!movie.isTv)
-        return QStringLiteral("Play");
+        return QCoreApplication::translate("DetailRules", "Play");
     if (resume)
-        return QStringLiteral("Resume S") + _two(resume->season) + QStringLiteral(":Ep") +
-               _two(resume->episode);
+        return QCoreApplication::translate("DetailRules", "Resume S%1:Ep%2")
+            .arg(_two(resume->season), _two(resume->episode));
     if (!selectedSeason || episodesEmpty)
-        return QStringLiteral("Play");
-    return QStringLiteral("Play S") + _two(selectedSeason->seasonNumber) + QStringLiteral(":Ep01");
+        return QCoreApplication::translate("DetailRules", "Play");
+    return QCoreApplication::translate("DetailRules", "Play S%1:Ep01")
+        .arg(_two(selectedSeason->seasonNumber));
 }
 
 int _filledStars(double rating)
@@ -184,8 +186,8 @@ QUrl trailerUrl(const QString &watchBase, const QString &trailerId)
 
 QString downloadNotice(const std::optional<QString> &taskId, const QString &name)
 {
-    return taskId ? QStringLiteral("Downloading \"%1\"").arg(name)
-                  : QStringLiteral("Unable to start download.");
+    return taskId ? QCoreApplication::translate("DetailRules", "Downloading \"%1\"").arg(name)
+                  : QCoreApplication::translate("DetailRules", "Unable to start download.");
 }
 
 } // namespace kivelo::detail_rules

@@ -2,6 +2,7 @@
 
 #include "screens/detail/detail_rules.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace kivelo {
@@ -22,8 +23,10 @@ QStringList SeasonEpisodeLoader::seasonNames() const
 {
     QStringList names;
     for (const TvSeason &s : m_seasons)
-        names.append(s.name.isEmpty() ? QStringLiteral("Season ") + QString::number(s.seasonNumber)
-                                      : s.name);
+        names.append(s.name.isEmpty()
+                         ? QCoreApplication::translate("SeasonEpisodeLoader", "Season %1")
+                               .arg(s.seasonNumber)
+                         : s.name);
     return names;
 }
 

@@ -10,7 +10,7 @@ import Kivelo
 Page {
     id: page
     objectName: "downloadScreen"
-    title: "Downloads"
+    title: qsTr("Downloads")
     Accessible.name: title
     background: Rectangle { color: AppTheme.screenBackground }
 
@@ -33,7 +33,7 @@ Page {
             KIconButton {
                 objectName: "backButton"
                 iconName: "arrow_back"
-                tip: "Back"
+                tip: qsTr("Back")
                 onClicked: Navigator.pop()
             }
             KLabel {
@@ -47,13 +47,13 @@ Page {
             KIconButton {
                 objectName: "stopAllButton"
                 iconName: "stop_circle"
-                tip: "Force stop all"
+                tip: qsTr("Force stop all")
                 onClicked: controller.pauseAll()
             }
             KIconButton {
                 objectName: "resumeAllButton"
                 iconName: "play_circle"
-                tip: "Force resume all"
+                tip: qsTr("Force resume all")
                 onClicked: controller.resumeAll()
             }
         }
@@ -78,7 +78,7 @@ Page {
             objectName: "downloadSearchField"
             Layout.fillWidth: true
             dense: true
-            hint: "Search downloads"
+            hint: qsTr("Search downloads")
             showClear: !controller.queryBlank
             onTextChanged: controller.query = text
         }
@@ -87,7 +87,7 @@ Page {
             id: clearHistory
             objectName: "clearHistoryButton"
             Layout.alignment: Qt.AlignRight
-            text: "Clear history"
+            text: qsTr("Clear history")
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             leftPadding: 12
@@ -133,7 +133,7 @@ Page {
                 objectName: "downloadsEmpty"
                 anchors.centerIn: parent
                 visible: controller.empty
-                text: "No downloads yet."
+                text: qsTr("No downloads yet.")
                 color: AppTheme.mutedText
                 font: AppTheme.bodyLarge
                 Accessible.role: Accessible.StaticText
@@ -253,7 +253,7 @@ Page {
                         KIconButton {
                             objectName: "downloadDeleteButton"
                             iconName: "delete"
-                            tip: "Delete"
+                            tip: qsTr("Delete")
                             onClicked: controller.remove(row.taskId)
                         }
                     }

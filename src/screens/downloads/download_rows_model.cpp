@@ -13,17 +13,17 @@ QString DownloadRowsModel::stateText(const DownloadTaskInfo &task)
 {
     switch (task.status) {
     case DownloadStatus::completed:
-        return QStringLiteral("Downloaded");
+        return tr("Downloaded");
     case DownloadStatus::paused:
     case DownloadStatus::canceled:
-        return QStringLiteral("Paused");
+        return tr("Paused");
     case DownloadStatus::failed:
-        return QStringLiteral("Failed");
+        return tr("Failed");
     case DownloadStatus::queued:
     case DownloadStatus::downloading:
         break;
     }
-    return QStringLiteral("Downloading %1%").arg(task.progress);
+    return tr("Downloading %1%").arg(task.progress);
 }
 
 QString DownloadRowsModel::failureText(const DownloadTaskInfo &task)
@@ -75,12 +75,12 @@ QString DownloadRowsModel::action(const DownloadTaskInfo &task)
 QString DownloadRowsModel::actionName(const QString &action)
 {
     if (action == QLatin1String("play"))
-        return QStringLiteral("Play");
+        return tr("Play");
     if (action == QLatin1String("resume"))
-        return QStringLiteral("Resume");
+        return tr("Resume");
     if (action == QLatin1String("retry"))
-        return QStringLiteral("Retry");
-    return QStringLiteral("Pause");
+        return tr("Retry");
+    return tr("Pause");
 }
 
 namespace {

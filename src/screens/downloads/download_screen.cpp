@@ -233,7 +233,7 @@ void DownloadScreen::play(const QString &id)
         return;
     const QFileInfo file(task->filePath);
     if (task->filePath.isEmpty() || !file.isFile()) {
-        Notices::instance()->show(QStringLiteral("File not found on disk."));
+        Notices::instance()->show(tr("File not found on disk."));
         return;
     }
     // Fully encoded, so a "#" or "%" in the file's name stays part of it.

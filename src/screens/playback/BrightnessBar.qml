@@ -39,7 +39,7 @@ Rectangle {
             from: -0.6
             to: 0.6
             value: brightnessBar.controller.brightness
-            Accessible.name: "Brightness"
+            Accessible.name: qsTr("Brightness")
             onMoved: brightnessBar.controller.setBrightness(value)
         }
     }

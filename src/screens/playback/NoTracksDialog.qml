@@ -21,13 +21,13 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 16
         KLabel {
-            text: "No audio or subtitle tracks found."
+            text: qsTr("No audio or subtitle tracks found.")
             color: AppTheme.playerForeground
             font: AppTheme.bodyMedium
         }
         TrackDialogButton {
             Layout.alignment: Qt.AlignRight
-            text: "OK"
+            text: qsTr("OK")
             filled: true
             onClicked: noTracksDialog.close()
         }

@@ -59,7 +59,7 @@ Row {
         iconName: "replay"
         number: "5"
         iconSize: centerControls.narrow ? 28 : 34
-        tip: "Back 5 seconds (←)"
+        tip: qsTr("Back 5 seconds (←)")
         onClicked: centerControls.controller.stepBack()
     }
     AbstractButton {
@@ -73,9 +73,9 @@ Row {
         implicitWidth: iconSize
         implicitHeight: iconSize
         Accessible.role: Accessible.Button
-        Accessible.name: playing ? "Pause" : "Play"
+        Accessible.name: playing ? qsTr("Pause") : qsTr("Play")
         ToolTip.visible: hovered
-        ToolTip.text: (playing ? "Pause" : "Play") + " (Space)"
+        ToolTip.text: playing ? qsTr("Pause (Space)") : qsTr("Play (Space)")
         ToolTip.delay: 500
         onClicked: centerControls.controller.playPause()
         background: Rectangle {
@@ -118,7 +118,7 @@ Row {
         iconName: "forward"
         number: "10"
         iconSize: centerControls.narrow ? 28 : 34
-        tip: "Forward 10 seconds (→)"
+        tip: qsTr("Forward 10 seconds (→)")
         onClicked: centerControls.controller.stepForward()
     }
 }

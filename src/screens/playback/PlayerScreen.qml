@@ -79,7 +79,7 @@ Page {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: page.idle
-        text: player.missingStreamUrl ? "Missing stream URL." : "Video playback is unavailable."
+        text: player.missingStreamUrl ? qsTr("Missing stream URL.") : qsTr("Video playback is unavailable.")
         color: AppTheme.playerSoftText
         font: AppTheme.bodyLarge
         Accessible.role: Accessible.StaticText
@@ -138,7 +138,7 @@ Page {
     Notice {
         objectName: "holdNotice"
         visible: page.chrome && player.holdBoost
-        text: "2x Speed"
+        text: qsTr("2x Speed")
     }
     Notice {
         objectName: "seekNotice"
@@ -152,7 +152,7 @@ Page {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -96
         visible: player.failed && !page.idle
-        text: "Unable to play this video."
+        text: qsTr("Unable to play this video.")
         color: AppTheme.playerForeground
         font: AppTheme.bodyLarge
         Accessible.role: Accessible.StaticText

@@ -46,7 +46,7 @@ Rectangle {
             Layout.fillWidth: true
             from: 0
             to: seekBar.controller.seekMaximum
-            Accessible.name: "Position"
+            Accessible.name: qsTr("Position")
             onMoved: seekBar.controller.seekTo(value)
             // While dragged the knob follows the pointer, not the engine.
             Binding on value {

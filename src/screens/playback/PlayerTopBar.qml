@@ -63,7 +63,7 @@ Rectangle {
                 iconColor: AppTheme.playerForeground
                 objectName: "backButton"
                 iconName: "arrow_back"
-                tip: "Back (Esc)"
+                tip: qsTr("Back (Esc)")
                 onClicked: topBar.controller.requestClose()
             }
             KLabel {
@@ -90,7 +90,7 @@ Rectangle {
                 objectName: "playerMenuButton"
                 visible: topBar.narrow && !topBar.idle
                 iconName: "more_vert"
-                tip: "More"
+                tip: qsTr("More")
                 onClicked: narrowMenu.open()
                 Menu {
                     id: narrowMenu
@@ -108,24 +108,24 @@ Rectangle {
                     }
                     KMenuItem {
                         objectName: "menuMute"
-                        text: topBar.controller.muted ? "Unmute" : "Mute"
+                        text: topBar.controller.muted ? qsTr("Unmute") : qsTr("Mute")
                         onTriggered: topBar.controller.toggleMute()
                     }
                     KMenuItem {
                         objectName: "menuTracks"
-                        text: "Tracks"
+                        text: qsTr("Tracks")
                         onTriggered: topBar.tracksRequested()
                     }
                     KMenuItem {
                         objectName: "menuPip"
-                        text: "Picture-in-picture"
+                        text: qsTr("Picture-in-picture")
                         visible: topBar.controller.pipSupported
                         height: visible ? implicitHeight : 0
                         onTriggered: topBar.controller.togglePipChrome()
                     }
                     KMenuItem {
                         objectName: "menuSpeed"
-                        text: "Playback speed"
+                        text: qsTr("Playback speed")
                         onTriggered: topBar.speedRequested()
                     }
                 }
@@ -137,7 +137,7 @@ Rectangle {
                 objectName: "volumeButton"
                 visible: !topBar.narrow && !topBar.idle
                 iconName: topBar.controller.muted ? "volume_off" : "volume_up"
-                tip: (topBar.controller.muted ? "Unmute" : "Mute") + " (M)"
+                tip: topBar.controller.muted ? qsTr("Unmute (M)") : qsTr("Mute (M)")
                 onClicked: topBar.controller.toggleMute()
             }
             KIconButton {
@@ -147,7 +147,7 @@ Rectangle {
                 objectName: "subtitlesButton"
                 visible: !topBar.narrow && !topBar.idle
                 iconName: "subtitles"
-                tip: "Audio and subtitles"
+                tip: qsTr("Audio and subtitles")
                 onClicked: topBar.tracksRequested()
             }
             KIconButton {
@@ -157,7 +157,7 @@ Rectangle {
                 objectName: "pipButton"
                 visible: !topBar.narrow && topBar.controller.pipSupported && !topBar.idle
                 iconName: "videocam"
-                tip: "Picture-in-picture"
+                tip: qsTr("Picture-in-picture")
                 onClicked: topBar.controller.togglePipChrome()
             }
             AbstractButton {
@@ -169,9 +169,9 @@ Rectangle {
                 implicitHeight: 40
                 implicitWidth: speedLabel.implicitWidth + 24
                 Accessible.role: Accessible.Button
-                Accessible.name: "Playback speed " + topBar.controller.speedText
+                Accessible.name: qsTr("Playback speed %1").arg(topBar.controller.speedText)
                 ToolTip.visible: hovered
-                ToolTip.text: "Playback speed"
+                ToolTip.text: qsTr("Playback speed")
                 ToolTip.delay: 500
                 onClicked: topBar.speedRequested()
                 background: Rectangle {

@@ -82,7 +82,7 @@ Popup {
     contentItem: Column {
         spacing: 12
         KLabel {
-            text: "Playback speed"
+            text: qsTr("Playback speed")
             color: AppTheme.playerForeground
             font.family: AppTheme.titleMedium.family
             font.pixelSize: 18

@@ -84,7 +84,7 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 0
         KLabel {
-            text: "Select Track"
+            text: qsTr("Select Track")
             color: AppTheme.playerForeground
             font.family: AppTheme.titleMedium.family
             font.pixelSize: 18
@@ -106,15 +106,16 @@ Popup {
             Layout.fillWidth: true
             background: null
             Repeater {
-                model: ["Audio", "Subtitles"]
+                // The key names the tab for tests and stays English; the label is shown.
+                model: [{ key: "Audio", label: qsTr("Audio") }, { key: "Subtitles", label: qsTr("Subtitles") }]
                 TabButton {
                     id: tab
-                    required property string modelData
+                    required property var modelData
                     required property int index
-                    objectName: "trackTab_" + modelData
-                    text: modelData
+                    objectName: "trackTab_" + modelData.key
+                    text: modelData.label
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: modelData
+                    Accessible.name: modelData.label
                     contentItem: KLabel {
                         text: tab.text
                         horizontalAlignment: Text.AlignHCenter
@@ -193,12 +194,12 @@ Popup {
             spacing: 16
             TrackDialogButton {
                 objectName: "trackCancel"
-                text: "Cancel"
+                text: qsTr("Cancel")
                 onClicked: trackDialog.close()
             }
             TrackDialogButton {
                 objectName: "trackOk"
-                text: "OK"
+                text: qsTr("OK")
                 filled: true
                 onClicked: {
                     trackDialog.controller.applyTrackChoice()

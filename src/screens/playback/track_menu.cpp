@@ -2,6 +2,7 @@
 
 #include "screens/playback/player_format.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 namespace kivelo {
@@ -9,7 +10,7 @@ namespace kivelo {
 namespace {
 
 QVariantList optionsFor(const QList<PlayerTrack> &tracks, const QString &pending,
-                        const QString &fallbackPrefix)
+                        const QString &fallbackName)
 {
     QVariantList options;
     auto add = [&](const QString &label, const QString &id) {
@@ -17,12 +18,12 @@ QVariantList optionsFor(const QList<PlayerTrack> &tracks, const QString &pending
                                    {QStringLiteral("id"), id},
                                    {QStringLiteral("selected"), id == pending}});
     };
-    add(QStringLiteral("None"), QString::fromLatin1(kNoTrackId));
-    add(QStringLiteral("Auto"), QString::fromLatin1(kAutoTrackId));
+    add(QCoreApplication::translate("TrackMenu", "None"), QString::fromLatin1(kNoTrackId));
+    add(QCoreApplication::translate("TrackMenu", "Auto"), QString::fromLatin1(kAutoTrackId));
     for (const PlayerTrack &track : tracks) {
         if (track.id == QLatin1String(kAutoTrackId) || track.id == QLatin1String(kNoTrackId))
             continue;
-        add(PlayerFormat::trackLabel(track.title, track.language, fallbackPrefix + track.id),
+        add(PlayerFormat::trackLabel(track.title, track.language, fallbackName.arg(track.id)),
             track.id);
     }
     return options;
@@ -46,12 +47,14 @@ void TrackMenu::apply(PlayerEngine &engine) const
 
 QVariantList TrackMenu::audioOptions() const
 {
-    return optionsFor(m_tracks.audio, m_pendingAudio, QStringLiteral("Audio "));
+    return optionsFor(m_tracks.audio, m_pendingAudio,
+                      QCoreApplication::translate("TrackMenu", "Audio %1"));
 }
 
 QVariantList TrackMenu::subtitleOptions() const
 {
-    return optionsFor(m_tracks.subtitles, m_pendingSubtitle, QStringLiteral("Sub "));
+    return optionsFor(m_tracks.subtitles, m_pendingSubtitle,
+                      QCoreApplication::translate("TrackMenu", "Sub %1"));
 }
 
 bool TrackMenu::tabs() const
@@ -66,7 +69,8 @@ bool TrackMenu::sectionIsAudio() const
 
 QString TrackMenu::sectionTitle() const
 {
-    return sectionIsAudio() ? QStringLiteral("Audio") : QStringLiteral("Subtitles");
+    return sectionIsAudio() ? QCoreApplication::translate("TrackMenu", "Audio")
+                            : QCoreApplication::translate("TrackMenu", "Subtitles");
 }
 
 } // namespace kivelo

@@ -126,13 +126,13 @@ Page {
             KIconButton {
                 objectName: "downloadsButton"
                 iconName: "download"
-                tip: "Downloads"
+                tip: qsTr("Downloads")
                 onClicked: bar.home.openDownloads()
             }
             KIconButton {
                 objectName: "searchButton"
                 iconName: "search"
-                tip: "Search"
+                tip: qsTr("Search")
                 onClicked: bar.home.openSearch()
             }
 
@@ -184,7 +184,7 @@ Page {
                     }
                     KMenuItem {
                         objectName: "logoutItem"
-                        text: "Logout"
+                        text: qsTr("Logout")
                         onTriggered: bar.home.logout()
                     }
                 }

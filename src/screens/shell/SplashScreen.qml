@@ -7,7 +7,7 @@ Page {
     id: page
     objectName: "splashScreen"
     // The screen's name for assistive technology.
-    title: "Welcome to Kivelo"
+    title: qsTr("Welcome to Kivelo")
     Accessible.name: title
     // None: the window's colour is the same, and a screen-sized rectangle would
     // cost the first frame a drawing of its own.
@@ -86,13 +86,13 @@ Page {
 
                     KLabel {
                         Layout.alignment: Qt.AlignHCenter
-                        text: "Welcome to Kivelo"
+                        text: qsTr("Welcome to Kivelo")
                         color: AppTheme.onBackground
                         font: AppTheme.splashTitleFont
                     }
                     KLabel {
                         Layout.alignment: Qt.AlignHCenter
-                        text: "Your private cinema, ready anytime."
+                        text: qsTr("Your private cinema, ready anytime.")
                         color: AppTheme.splashLineColor
                         font: AppTheme.bodyLarge
                     }
@@ -125,13 +125,13 @@ Page {
                                 KLabel {
                                     Layout.alignment: Qt.AlignHCenter
                                     Layout.topMargin: 4
-                                    text: "Update Required"
+                                    text: qsTr("Update Required")
                                     color: AppTheme.onBackground
                                     font: AppTheme.updateTitleFont
                                 }
                                 KLabel {
                                     Layout.fillWidth: true
-                                    text: "A newer version is available. Please update to continue using Kivelo."
+                                    text: qsTr("A newer version is available. Please update to continue using Kivelo.")
                                     color: AppTheme.onBackgroundSoft
                                     font: AppTheme.bodyMedium
                                     wrapMode: Text.Wrap
@@ -142,7 +142,7 @@ Page {
                                     objectName: "latestVersionLabel"
                                     Layout.alignment: Qt.AlignHCenter
                                     visible: controller.latestVersion !== ""
-                                    text: "Latest version: " + controller.latestVersion
+                                    text: qsTr("Latest version: %1").arg(controller.latestVersion)
                                     color: AppTheme.mutedText
                                     font: AppTheme.labelLarge
                                 }
@@ -150,13 +150,13 @@ Page {
                                     objectName: "visitWebsiteButton"
                                     Layout.fillWidth: true
                                     Layout.topMargin: 10
-                                    text: "Visit Official Website"
+                                    text: qsTr("Visit Official Website")
                                     onClicked: controller.visitOfficialWebsite()
                                 }
                                 KOutlinedButton {
                                     objectName: "contactAdminButton"
                                     Layout.fillWidth: true
-                                    text: "Contact Admin"
+                                    text: qsTr("Contact Admin")
                                     onClicked: controller.contactAdmin()
                                 }
                             }

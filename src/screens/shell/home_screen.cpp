@@ -1,11 +1,11 @@
 #include "screens/shell/home_screen.h"
 
-#include "models/text_form.h"
-#include "platform/startup_trace.h"
-#include "screens/shell/app_frame.h"
 #include "app/movie_list_handle.h"
 #include "app/navigator.h"
 #include "app/title_opener.h"
+#include "models/text_form.h"
+#include "platform/startup_trace.h"
+#include "screens/shell/app_frame.h"
 #include "services/app_context.h"
 #include "services/auth_storage.h"
 
@@ -31,9 +31,8 @@ HomeScreen::HomeScreen(QObject *parent)
 
 QStringList HomeScreen::tabLabels() const
 {
-    return {QStringLiteral("Home"),   QStringLiteral("Movies"), QStringLiteral("TV Shows"),
-            QStringLiteral("Random"), QStringLiteral("Genres"), QStringLiteral("Favorites"),
-            QStringLiteral("Updates")};
+    return {tr("Home"),   tr("Movies"),    tr("TV Shows"), tr("Random"),
+            tr("Genres"), tr("Favorites"), tr("Updates")};
 }
 
 void HomeScreen::selectTab(int index)
@@ -106,13 +105,13 @@ QCoro::Task<> HomeScreen::_logout()
 QString HomeScreen::displayNameOf(const std::optional<nlohmann::json> &user)
 {
     if (!user || !user->is_object())
-        return QStringLiteral("User");
+        return tr("User");
     for (const char *key : {"username", "email"}) {
         const auto value = user->find(key);
         if (value != user->end() && !value->is_null())
             return textForm(*value);
     }
-    return QStringLiteral("User");
+    return tr("User");
 }
 
 QString HomeScreen::initialOf(const QString &displayName)

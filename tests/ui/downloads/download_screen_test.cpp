@@ -7,13 +7,13 @@
 #include "ui/ui_world.h"
 
 #include "models/download_task_info.h"
-#include "platform/desktop_notifications.h"
 #include "screens/downloads/download_screen.h"
 #include "app/navigator.h"
 #include "app/notices.h"
 #include "services/auth_storage.h"
 #include "services/download_service.h"
 #include "support/model_tester_collector.h"
+#include "support/recording_notifications.h"
 #include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
@@ -32,15 +32,6 @@ using namespace kivelo;
 using namespace kivelo::test;
 
 namespace {
-
-/// Takes the engine's progress notices without a desktop to show them on.
-class SilentNotifications final : public DesktopNotifications
-{
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int, QString, QString) override { co_return; }
-    QCoro::Task<> remove(int) override { co_return; }
-};
 
 DownloadTaskInfo makeTask(const QString &id, const QString &title, DownloadStatus status,
                           int progress, const QString &filePath = {},
@@ -72,17 +63,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 class ServiceWorld
 {
 public:
-    ServiceWorld()
-    {
-        EXPECT_TRUE(dir.isValid());
-        previous = DesktopNotifications::setShared(std::make_shared<SilentNotifications>());
-    }
+    ServiceWorld() { EXPECT_TRUE(dir.isValid()); }
     ~ServiceWorld()
     {
         service.reset();
         // The transfers' network objects go now, not with a later test.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DesktopNotifications::setShared(previous);
     }
 
     QString supportFolder() const { return dir.path() + QStringLiteral("/support"); }
@@ -122,9 +108,11 @@ public:
         return {};
     }
 
+    /// The engine's progress notices, without a desktop to show them on (the
+    /// process-wide facility until after the service is gone).
+    ScopedRecordingNotifications notifications;
     QTemporaryDir dir;
     std::unique_ptr<DownloadService> service;
-    std::shared_ptr<DesktopNotifications> previous;
 };
 
 /// One row of the screen as the view reads it.

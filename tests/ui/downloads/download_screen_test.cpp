@@ -14,6 +14,7 @@
 #include "services/download_service.h"
 #include "support/model_tester_collector.h"
 #include "support/recording_notifications.h"
+#include "support/ui/accessible_tree.h"
 #include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
@@ -246,8 +247,7 @@ TEST(DownloadRowFailure, FailedRowsSayWhyInTheirOwnWords)
         {DownloadStatus::downloading, {Kind::stalled, 0}, ""},
     };
     DownloadRowsModel rows;
-    ModelTesterCollector models;
-    models.check(&rows);
+    ModelTesterCollector models(&rows);
     DownloadTaskList tasks;
     for (const auto &c : cases) {
         DownloadTaskInfo task =
@@ -271,7 +271,6 @@ TEST(DownloadRowFailure, FailedRowsSayWhyInTheirOwnWords)
     rows.setTasks(tasks);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_TRUE(changes[0][2].value<QList<int>>().contains(DownloadRowsModel::FailureTextRole));
-    models.finish();
 }
 
 // --- the controller against a real service --------------------------------------
@@ -653,42 +652,6 @@ TEST_F(DownloadScreenTest, ListArrivesFromTheLoadTheScreenStarts)
 
 namespace {
 
-struct Node
-{
-    QAccessible::Role role;
-    QString name;
-};
-
-void walk(QAccessibleInterface *node, QList<Node> &out, int depth = 0)
-{
-    if (!node || !node->isValid() || depth > 80 || node->state().invisible)
-        return;
-    out.append({node->role(), node->text(QAccessible::Name)});
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), out, depth + 1);
-}
-
-QList<Node> accessibleTree(QQuickWindow *window)
-{
-    QList<Node> nodes;
-    walk(QAccessible::queryAccessibleInterface(window), nodes);
-    return nodes;
-}
-
-int countOf(const QList<Node> &nodes, QAccessible::Role role, const QString &name)
-{
-    return int(std::count_if(nodes.begin(), nodes.end(),
-                             [&](const Node &n) { return n.role == role && n.name == name; }));
-}
-
-std::string dump(const QList<Node> &nodes)
-{
-    std::string text;
-    for (const Node &n : nodes)
-        text += QStringLiteral("  role %1 \"%2\"\n").arg(int(n.role)).arg(n.name).toStdString();
-    return text;
-}
-
 QQuickItem *rowTitled(QQuickItem *screen, const QString &title)
 {
     QList<QQuickItem *> rows;
@@ -786,7 +749,7 @@ TEST_F(DownloadScreenUiTest, RowsButtonsAndTextsThroughTheAccessibilityTree)
         EXPECT_EQ(title->property("textFormat").toInt(), 0) << "not plain text";
     }
 
-    const QList<Node> nodes = accessibleTree(app.window());
+    const QList<AccessibleNode> nodes = accessibleTree(app.window());
     for (const QString &name :
          {QStringLiteral("Force stop all"), QStringLiteral("Force resume all"),
           QStringLiteral("Clear history"), QStringLiteral("Back")})
@@ -912,7 +875,7 @@ TEST_F(DownloadScreenUiTest, FailedRowSaysWhyUnderFailed)
             << top() << " above " << stateBottom();
         EXPECT_EQ(reason->property("textFormat").toInt(), Qt::PlainText);
     }
-    const QList<Node> nodes = accessibleTree(app.window());
+    const QList<AccessibleNode> nodes = accessibleTree(app.window());
     for (const QString &text : {QStringLiteral("Not enough space on the disk"),
                                 QStringLiteral("The server refused the file (HTTP 503)")})
         EXPECT_EQ(countOf(nodes, QAccessible::StaticText, text), 1)

@@ -44,9 +44,9 @@ using kivelo::DownloadService;
 using kivelo::DownloadStatus;
 using kivelo::DownloadTaskInfo;
 using kivelo::DownloadTaskList;
+using kivelo::test::closedPort;
 using kivelo::test::DownloadServer;
 using kivelo::test::readAll;
-using kivelo::test::closedPort;
 using kivelo::test::waitTask;
 
 namespace {
@@ -115,10 +115,7 @@ private:
 class DownloadServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     void TearDown() override
     {

@@ -22,8 +22,8 @@ using kivelo::DownloadTaskInfo;
 using kivelo::DownloadTaskList;
 using kivelo::FormatError;
 using kivelo::test::readAll;
-using kivelo::test::writeAll;
 using kivelo::test::waitTask;
+using kivelo::test::writeAll;
 
 namespace {
 

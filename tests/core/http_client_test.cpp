@@ -25,10 +25,10 @@
 using namespace kivelo;
 using kivelo::test::CannedAnswer;
 using kivelo::test::CannedServer;
+using kivelo::test::closedPort;
 using kivelo::test::HttpTimeLimits;
 using kivelo::test::RawServer;
 using kivelo::test::TrickleServer;
-using kivelo::test::closedPort;
 using kivelo::test::waitTask;
 using namespace std::chrono_literals;
 

@@ -2,9 +2,9 @@
 // that must leave the user's file as it was, and concurrent first use.
 
 #include "db_test_support.h"
-#include "support/file_bytes.h"
 #include "platform/platform.h"
 #include "services/history_db.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>

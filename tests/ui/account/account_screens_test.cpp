@@ -2,10 +2,10 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "models/text_form.h"
-#include "screens/downloads/download_screen.h"
 #include "app/navigator.h"
 #include "app/notices.h"
+#include "models/text_form.h"
+#include "screens/downloads/download_screen.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
 #include "services/download_service.h"

@@ -6,10 +6,10 @@
 
 #include "db/db_test_support.h"
 
+#include "app/notices.h"
 #include "platform/platform.h"
 #include "screens/detail/detail_rules.h"
 #include "screens/detail/detail_screen.h"
-#include "app/notices.h"
 #include "services/app_context.h"
 #include "services/download_service.h"
 #include "services/history_db.h"

@@ -6,10 +6,10 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "models/download_task_info.h"
-#include "screens/downloads/download_screen.h"
 #include "app/navigator.h"
 #include "app/notices.h"
+#include "models/download_task_info.h"
+#include "screens/downloads/download_screen.h"
 #include "services/auth_storage.h"
 #include "services/download_service.h"
 #include "support/model_tester_collector.h"

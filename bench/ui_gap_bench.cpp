@@ -9,9 +9,9 @@
 // Peak memory is the process's high-water mark, so run one case per process
 // for a clean figure (--benchmark_filter).
 #include "devserver.h"
-#include "platform/desktop_notifications.h"
 #include "services/history_db.h"
 #include "services/movie_repository.h"
+#include "support/recording_notifications.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,15 +35,6 @@ double peakRssMb()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
-
-// New titles are counted, not shown: the bench measures the sync, not D-Bus.
-class SilentNotifications final : public DesktopNotifications
-{
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int, QString, QString) override { co_return; }
-    QCoro::Task<> remove(int) override { co_return; }
-};
 
 /// The longest time between two ticks of a fast timer on this thread.
 class GapMeter
@@ -76,6 +67,8 @@ private:
 
 struct Fixture
 {
+    // New titles are recorded, not shown: the bench measures the sync, not D-Bus.
+    test::ScopedRecordingNotifications notifications;
     QTemporaryDir dir;
     std::unique_ptr<DevServer> server;
     Endpoints endpoints;
@@ -84,7 +77,6 @@ struct Fixture
 
     Fixture()
     {
-        DesktopNotifications::setShared(std::make_shared<SilentNotifications>());
         server = std::make_unique<DevServer>(DevServer::Options{{}, {}, kTitles, "1.0.0+1"});
         const int port = server->start();
         endpoints = Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:%1").arg(port));

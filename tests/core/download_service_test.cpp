@@ -5,12 +5,14 @@
 #include "download_printers.h"
 #include "download_server.h"
 #include "models/download_task_info.h"
-#include "platform/desktop_notifications.h"
 #include "platform/platform.h"
 #include "raw_server.h"
 #include "services/download_notifier.h"
 #include "services/download_service.h"
+#include "support/file_bytes.h"
+#include "support/loopback_listener.h"
 #include "support/qt_printers.h"
+#include "support/recording_notifications.h"
 #include "support/wait_task.h"
 
 #include <QCoreApplication>
@@ -20,7 +22,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -38,64 +39,21 @@
 #include <thread>
 #include <unistd.h>
 
-using kivelo::DesktopNotifications;
 using kivelo::DownloadNotifier;
 using kivelo::DownloadService;
 using kivelo::DownloadStatus;
 using kivelo::DownloadTaskInfo;
 using kivelo::DownloadTaskList;
+using kivelo::test::closedPort;
 using kivelo::test::DownloadServer;
+using kivelo::test::readAll;
 using kivelo::test::waitTask;
 
 namespace {
 
-/// Records what the engine asks of the notification facility.
-class RecordingNotifications final : public DesktopNotifications
-{
-public:
-    struct Shown
-    {
-        int id;
-        QString title;
-        QString body;
-    };
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int id, QString title, QString body) override
-    {
-        shown.append({id, title, body});
-        visible.insert(id);
-        co_return;
-    }
-    QCoro::Task<> remove(int id) override
-    {
-        removed.append(id);
-        visible.remove(id);
-        co_return;
-    }
-    QList<Shown> shown;
-    QList<int> removed;
-    QSet<int> visible;
-};
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool existsOnDisk(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-/// A port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 /// Reads a named pipe on a thread of its own, from when it is told to or
@@ -157,19 +115,13 @@ private:
 class DownloadServiceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        notices = std::make_shared<RecordingNotifications>();
-        previous = DesktopNotifications::setShared(notices);
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     void TearDown() override
     {
         service.reset();
         // The transfers' network objects go now, not with a later test.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DesktopNotifications::setShared(previous);
     }
 
     QString supportFolder() const { return dir.path() + QStringLiteral("/support"); }
@@ -292,8 +244,9 @@ protected:
 
     QTemporaryDir dir;
     DownloadServer server;
-    std::shared_ptr<RecordingNotifications> notices;
-    std::shared_ptr<DesktopNotifications> previous;
+    /// What the engine asks of the notification facility (the process-wide
+    /// one until after the service is gone).
+    kivelo::test::ScopedRecordingNotifications notices;
     std::unique_ptr<DownloadService> service;
     QList<DownloadTaskList> broadcasts;
     QList<qint64> broadcastAt;
@@ -1330,7 +1283,7 @@ TEST_F(DownloadServiceTest, ProgressIsPublishedEveryThreePoints)
 
     // The notices: one per publication, the first without a speed, later ones
     // with the speed and the amount left.
-    QList<RecordingNotifications::Shown> mine;
+    QList<kivelo::test::RecordingNotifications::Shown> mine;
     for (const auto &shown : std::as_const(notices->shown)) {
         if (shown.id == DownloadNotifier::_hashId(id))
             mine.append(shown);

@@ -4,6 +4,7 @@
 #include "download_printers.h"
 #include "models/download_task_info.h"
 #include "services/download_store.h"
+#include "support/file_bytes.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 
@@ -20,7 +21,9 @@ using kivelo::DownloadStore;
 using kivelo::DownloadTaskInfo;
 using kivelo::DownloadTaskList;
 using kivelo::FormatError;
+using kivelo::test::readAll;
 using kivelo::test::waitTask;
+using kivelo::test::writeAll;
 
 namespace {
 
@@ -38,19 +41,6 @@ DownloadTaskInfo sampleTask(const QString &id, DownloadStatus status = DownloadS
     task.downloadedBytes = 2254857830;
     task.status = status;
     return task;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 TEST(DownloadTaskInfo, WritesEveryKeyInOrderAndReadsItBack)

@@ -1,18 +1,18 @@
 #include "canned_server.h"
 #include "common/errors.h"
-#include "platform/desktop_notifications.h"
 #include "raw_server.h"
 #include "services/download_service.h"
 #include "services/http_client.h"
 #include "support/http_time_limits.h"
+#include "support/loopback_listener.h"
 #include "support/qt_printers.h"
+#include "support/recording_notifications.h"
 #include "support/trickle_server.h"
 #include "support/wait_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -25,6 +25,7 @@
 using namespace kivelo;
 using kivelo::test::CannedAnswer;
 using kivelo::test::CannedServer;
+using kivelo::test::closedPort;
 using kivelo::test::HttpTimeLimits;
 using kivelo::test::RawServer;
 using kivelo::test::TrickleServer;
@@ -41,16 +42,6 @@ HttpResponse get(const QString &url)
 HttpResponse post(const QString &url, const QByteArray &body)
 {
     return kivelo::test::waitTask(httpPostJson(QUrl(url), body));
-}
-
-/// A port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 /// Headers a request may carry that the network stack adds by itself (and the
@@ -267,10 +258,9 @@ TEST(HttpClient, AnswerOfExactlyTheLimitArrives)
 TEST(HttpClient, StalledServerEndsWithANetworkError)
 {
     // Accepts connections (the kernel does, for the backlog) and never answers.
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort());
-    const auto previous = setHttpStallTimeout(std::chrono::milliseconds(300));
+    const kivelo::test::LoopbackListener silent("silent server");
+    const QString url = silent.url(QStringLiteral("/x"));
+    const HttpTimeLimits limits(std::chrono::milliseconds(300));
     const struct
     {
         const char *what;
@@ -289,19 +279,9 @@ TEST(HttpClient, StalledServerEndsWithANetworkError)
                 << e.message().toStdString();
         }
     }
-    setHttpStallTimeout(previous);
 }
 
 namespace {
-
-/// Download notices go nowhere.
-class QuietNotifications final : public DesktopNotifications
-{
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int, QString, QString) override { co_return; }
-    QCoro::Task<> remove(int) override { co_return; }
-};
 
 /// Downloads `url` with a service of its own; the bytes of the finished
 /// file, or nothing when the task failed.
@@ -309,7 +289,8 @@ std::optional<QByteArray> download(const QString &url)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(dir.isValid());
-    const auto previous = DesktopNotifications::setShared(std::make_shared<QuietNotifications>());
+    // Download notices go nowhere (until after the transfer's objects are gone).
+    const kivelo::test::ScopedRecordingNotifications notices;
     std::optional<QByteArray> result;
     {
         DownloadServiceOptions options;
@@ -340,7 +321,6 @@ std::optional<QByteArray> download(const QString &url)
     }
     // The transfer's network objects go now, not with a later test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    DesktopNotifications::setShared(previous);
     return result;
 }
 

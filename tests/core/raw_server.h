@@ -6,12 +6,11 @@
 // it sends that piece again and again after the answer until the client hangs
 // up or `repeatLimit` bytes went out: an endless body.
 
+#include "support/loopback_listener.h"
+
 #include <QString>
-#include <arpa/inet.h>
 #include <atomic>
 #include <mutex>
-#include <netinet/in.h>
-#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -26,17 +25,6 @@ public:
                        std::size_t repeatLimit = std::size_t(256) << 20)
         : m_answer(std::move(answer)), m_repeat(std::move(repeat)), m_repeatLimit(repeatLimit)
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 ||
-            ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
-            ::listen(m_listener, 8) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            throw std::runtime_error("raw server: cannot listen");
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
 
@@ -51,22 +39,18 @@ public:
             if (m_client >= 0)
                 ::shutdown(m_client, SHUT_RDWR);
         }
-        ::shutdown(m_listener, SHUT_RDWR);
-        ::close(m_listener);
+        m_listener.shutdown();
         m_thread.join();
     }
 
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
-    }
+    QString url(const QString &path) const { return m_listener.url(path); }
     int connections() const { return m_connections; }
 
 private:
     void serve()
     {
         for (;;) {
-            const int client = ::accept(m_listener, nullptr, nullptr);
+            const int client = ::accept(m_listener.fd(), nullptr, nullptr);
             if (client < 0)
                 return;
             {
@@ -103,8 +87,7 @@ private:
     std::string m_answer;
     std::string m_repeat;
     std::size_t m_repeatLimit;
-    int m_listener = -1;
-    int m_port = 0;
+    LoopbackListener m_listener{"raw server"};
     std::atomic<int> m_connections{0};
     std::mutex m_clientMutex;
     int m_client = -1;

@@ -7,6 +7,7 @@
 #include "services/db_recovery.h"
 #include "services/history_db.h"
 #include "support/file_access.h"
+#include "support/file_bytes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,19 +25,6 @@ constexpr int historyCount = 60;
 constexpr int catalogueSize = 1500;
 // 2026-12-17 16:35:00 local time: the set-aside name comes from the clock.
 const qint64 fixedNow = QDateTime(QDate(2026, 12, 17), QTime(16, 35)).toMSecsSinceEpoch();
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {

@@ -4,6 +4,7 @@
 #include "db_test_support.h"
 #include "platform/platform.h"
 #include "services/history_db.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,12 +108,6 @@ void buildOldFile(const QString &path, int version)
 QSet<QString> toSet(const QStringList &list)
 {
     return QSet<QString>(list.begin(), list.end());
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 /// Runs `task`, expecting a DbError whose message holds every fragment.

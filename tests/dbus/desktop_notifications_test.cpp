@@ -5,6 +5,7 @@
 #include "platform/linux/dbus_desktop_notifications.h"
 #include "support/fake_notification_server.h"
 #include "support/private_dbus.h"
+#include "support/recording_notifications.h"
 #include "support/wait_task.h"
 
 #include <QLoggingCategory>
@@ -16,7 +17,9 @@ using kivelo::DbusDesktopNotifications;
 using kivelo::DesktopNotificationError;
 using kivelo::DesktopNotifications;
 using kivelo::test::FakeNotificationServer;
+using kivelo::test::NotificationsOverride;
 using kivelo::test::PrivateDbus;
+using kivelo::test::RecordingNotifications;
 using kivelo::test::waitTask;
 
 namespace {
@@ -231,19 +234,11 @@ TEST(DbusNotificationsWithoutBus, EveryOperationIsAQuietNoOp)
     QDBusConnection::disconnectFromBus(QStringLiteral("kivelo-no-bus"));
 }
 
-// A stand-in facility for the process-wide slot.
-class NullNotifications : public DesktopNotifications
-{
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int, QString, QString) override { co_return; }
-    QCoro::Task<> remove(int) override { co_return; }
-};
-
 TEST(SharedDesktopNotifications, InjectedFacilityIsSharedUntilReplaced)
 {
-    const auto injected = std::make_shared<NullNotifications>();
-    const auto previous = DesktopNotifications::setShared(injected);
+    const auto injected = std::make_shared<RecordingNotifications>();
+    // Whatever the test leaves in the slot, the one before is back at the end.
+    const NotificationsOverride scope(injected);
     EXPECT_EQ(DesktopNotifications::shared(), injected);
     EXPECT_EQ(DesktopNotifications::shared(), injected);
 
@@ -252,7 +247,6 @@ TEST(SharedDesktopNotifications, InjectedFacilityIsSharedUntilReplaced)
     const auto fallback = DesktopNotifications::shared();
     EXPECT_NE(dynamic_cast<DbusDesktopNotifications *>(fallback.get()), nullptr);
     EXPECT_EQ(DesktopNotifications::shared(), fallback);
-    DesktopNotifications::setShared(previous);
 }
 
 } // namespace

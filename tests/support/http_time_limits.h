@@ -3,6 +3,7 @@
 #include "services/http_client.h"
 
 #include <chrono>
+#include <optional>
 
 namespace kivelo::test {
 
@@ -18,19 +19,25 @@ public:
           m_catalogueDeadline(setHttpCatalogueDeadline(catalogueDeadline))
     {
     }
+    /// Only the stall limit; the deadlines stay as they are.
+    explicit HttpTimeLimits(std::chrono::milliseconds stall) : m_stall(setHttpStallTimeout(stall))
+    {
+    }
     ~HttpTimeLimits()
     {
         setHttpStallTimeout(m_stall);
-        setHttpRequestDeadline(m_requestDeadline);
-        setHttpCatalogueDeadline(m_catalogueDeadline);
+        if (m_requestDeadline)
+            setHttpRequestDeadline(*m_requestDeadline);
+        if (m_catalogueDeadline)
+            setHttpCatalogueDeadline(*m_catalogueDeadline);
     }
     HttpTimeLimits(const HttpTimeLimits &) = delete;
     HttpTimeLimits &operator=(const HttpTimeLimits &) = delete;
 
 private:
     std::chrono::milliseconds m_stall;
-    std::chrono::milliseconds m_requestDeadline;
-    std::chrono::milliseconds m_catalogueDeadline;
+    std::optional<std::chrono::milliseconds> m_requestDeadline;
+    std::optional<std::chrono::milliseconds> m_catalogueDeadline;
 };
 
 } // namespace kivelo::test

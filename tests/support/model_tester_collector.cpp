@@ -17,6 +17,11 @@ ModelTesterCollector::ModelTesterCollector()
     g_previous = qInstallMessageHandler(collect);
 }
 
+ModelTesterCollector::ModelTesterCollector(QAbstractItemModel *model) : ModelTesterCollector()
+{
+    check(model);
+}
+
 ModelTesterCollector::~ModelTesterCollector()
 {
     if (!m_finished)

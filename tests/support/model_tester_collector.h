@@ -7,15 +7,20 @@
 
 namespace kivelo::test {
 
-/// Checks models with Qt's model tester and fails the running test with what
-/// the testers found. The tester reports through warnings of its own category
-/// (qt.modeltest); from construction until `finish()` those are collected
-/// here, every other message goes on to the handler that was there before.
-/// One collector at a time.
+/// The one way the tests run Qt's model tester: it checks models and fails
+/// the running test with what the testers found, without stopping the test
+/// binary. The tester reports through warnings of its own category
+/// (qt.modeltest); from construction until `finish()` (or the end of the
+/// scope) those are collected here, every other message goes on to the
+/// handler that was there before. One collector at a time.
+///
+///     ModelTesterCollector models(&model); // checked until the end of the scope
 class ModelTesterCollector
 {
 public:
     ModelTesterCollector();
+    /// Checks `model` from now until `finish()`.
+    explicit ModelTesterCollector(QAbstractItemModel *model);
     /// Finishes if `finish()` was not called.
     ~ModelTesterCollector();
     ModelTesterCollector(const ModelTesterCollector &) = delete;

@@ -4,10 +4,12 @@
 #include "platform/linux/dbus_desktop_notifications.h"
 #include "support/fake_notification_server.h"
 #include "support/private_dbus.h"
+#include "support/recording_notifications.h"
 #include "support/wait_task.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace kivelo::test {
 
@@ -24,16 +26,15 @@ protected:
         server = std::make_unique<FakeNotificationServer>(bus.connect());
         ASSERT_TRUE(server->start());
         client = std::make_shared<DbusDesktopNotifications>(bus.connect());
-        previous = DesktopNotifications::setShared(client);
+        installed.emplace(client);
         waitTask(Notifier::instance().init());
     }
-
-    void TearDown() override { DesktopNotifications::setShared(previous); }
 
     PrivateDbus bus;
     std::unique_ptr<FakeNotificationServer> server;
     std::shared_ptr<DbusDesktopNotifications> client;
-    std::shared_ptr<DesktopNotifications> previous;
+    /// Declared last, so the facility is handed back first.
+    std::optional<NotificationsOverride> installed;
 };
 
 } // namespace kivelo::test

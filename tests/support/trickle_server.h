@@ -6,13 +6,13 @@
 // likes. Pacing waits on the client's socket, so a client that hangs up is
 // let go at once, and the destructor wakes every connection through a pipe.
 
+#include "support/loopback_listener.h"
+
 #include <QString>
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <list>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -37,17 +37,6 @@ public:
                                      "\r\nConnection: close\r\n\r\n";
         if (::pipe2(m_wake, O_CLOEXEC) != 0)
             throw std::runtime_error("trickle server: no pipe");
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 ||
-            ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
-            ::listen(m_listener, 8) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            throw std::runtime_error("trickle server: cannot listen");
-        m_port = ntohs(address.sin_port);
         m_acceptor = std::thread([this] { acceptLoop(); });
     }
 
@@ -59,7 +48,6 @@ public:
         m_acceptor.join();
         for (std::thread &connection : m_connections)
             connection.join();
-        ::close(m_listener);
         ::close(m_wake[0]);
         ::close(m_wake[1]);
     }
@@ -67,10 +55,7 @@ public:
     TrickleServer(const TrickleServer &) = delete;
     TrickleServer &operator=(const TrickleServer &) = delete;
 
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
-    }
+    QString url(const QString &path) const { return m_listener.url(path); }
     /// Body bytes sent so far, over every connection.
     std::size_t bytesSent() const { return m_bytesSent; }
     /// Connections the client closed before its body was complete.
@@ -80,10 +65,10 @@ private:
     void acceptLoop()
     {
         for (;;) {
-            pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            pollfd fds[2] = {{m_listener.fd(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) || m_stopping)
                 return;
-            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(m_listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
             m_connections.emplace_back([this, client] { serve(client); });
@@ -144,9 +129,8 @@ private:
     std::string m_body;
     std::string m_head;
     std::chrono::milliseconds m_interval;
-    int m_listener = -1;
+    LoopbackListener m_listener{"trickle server"};
     int m_wake[2] = {-1, -1};
-    int m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::atomic<std::size_t> m_bytesSent{0};
     std::atomic<int> m_hungUp{0};

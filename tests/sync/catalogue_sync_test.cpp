@@ -1,10 +1,11 @@
 #include "devserver.h"
-#include "platform/desktop_notifications.h"
 #include "services/background_tasks.h"
 #include "services/history_db.h"
 #include "services/http_client.h"
 #include "services/movie_repository.h"
 #include "services/new_release_notifier.h"
+#include "support/http_time_limits.h"
+#include "support/recording_notifications.h"
 #include "support/wait_task.h"
 
 #include <QCoreApplication>
@@ -21,36 +22,6 @@ using devserver::DevServer;
 using devserver::Fault;
 
 namespace {
-
-struct Shown
-{
-    int id;
-    QString title;
-    QString body;
-};
-
-// Records notices instead of showing them; can be told to fail.
-class RecordingNotifications final : public DesktopNotifications
-{
-public:
-    QCoro::Task<> initialize() override
-    {
-        ++initialized;
-        co_return;
-    }
-    QCoro::Task<> show(int id, QString title, QString body) override
-    {
-        if (failShow)
-            throw DesktopNotificationError(QStringLiteral("refused"), QStringLiteral("test"));
-        shown.append({id, title, body});
-        co_return;
-    }
-    QCoro::Task<> remove(int) override { co_return; }
-
-    int initialized = 0;
-    bool failShow = false;
-    QList<Shown> shown;
-};
 
 // Runs the event loop until `done` holds or a few seconds pass.
 template <typename Predicate> bool spinUntil(Predicate done, int ms = 5000)
@@ -80,14 +51,8 @@ protected:
         port = server->start();
         endpoints = Endpoints::forDevserver(QStringLiteral("http://127.0.0.1:%1").arg(port));
         db = std::make_unique<HistoryDb>(dir.filePath("kivelo.db"));
-        notifications = std::make_shared<RecordingNotifications>();
-        previous = DesktopNotifications::setShared(notifications);
     }
-    void TearDown() override
-    {
-        DesktopNotifications::setShared(previous);
-        BackgroundTasks::setRepositoryFactory({});
-    }
+    void TearDown() override { BackgroundTasks::setRepositoryFactory({}); }
 
     MovieRepository repository() { return MovieRepository(ApiService(endpoints), db.get()); }
 
@@ -101,8 +66,8 @@ protected:
     int port = 0;
     Endpoints endpoints;
     std::unique_ptr<HistoryDb> db;
-    std::shared_ptr<RecordingNotifications> notifications;
-    std::shared_ptr<DesktopNotifications> previous;
+    /// Notices are recorded instead of shown.
+    test::ScopedRecordingNotifications notifications;
 };
 
 } // namespace
@@ -317,7 +282,7 @@ TEST_F(CatalogueSync, FailureOfASharedSyncReachesEveryCaller)
 
 TEST_F(CatalogueSync, StalledServerEndsTheSyncWithTheLocalCopy)
 {
-    const auto previous = setHttpStallTimeout(std::chrono::milliseconds(300));
+    const test::HttpTimeLimits limits(std::chrono::milliseconds(300));
     server->setFault("/catalogue/", Fault::slow(3000));
     EXPECT_TRUE(test::waitTask(repository().getMovies()).isEmpty())
         << "a first run against a stalled server ends with nothing to show";
@@ -330,7 +295,6 @@ TEST_F(CatalogueSync, StalledServerEndsTheSyncWithTheLocalCopy)
         << "a stalled refresh gives up and leaves the copy as it was";
     EXPECT_TRUE(notifications->shown.isEmpty());
     server->clearFaults();
-    setHttpStallTimeout(previous);
 }
 
 TEST(BackgroundTasksPeriod, IsSixHours)

@@ -5,6 +5,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kivelo::test {
@@ -34,6 +35,13 @@ QList<AccessibleNode> accessibleTree(QQuickWindow *window)
     QList<AccessibleNode> nodes;
     walk(QAccessible::queryAccessibleInterface(window), nodes);
     return nodes;
+}
+
+int countOf(const QList<AccessibleNode> &nodes, QAccessible::Role role, const QString &name)
+{
+    return int(std::count_if(nodes.begin(), nodes.end(), [&](const AccessibleNode &n) {
+        return n.role == role && n.name == name;
+    }));
 }
 
 std::string dump(const QList<AccessibleNode> &nodes)

@@ -26,6 +26,9 @@ struct AccessibleNode
 /// reader skips it.
 QList<AccessibleNode> accessibleTree(QQuickWindow *window);
 
+/// How many nodes have `role` and are named `name`.
+int countOf(const QList<AccessibleNode> &nodes, QAccessible::Role role, const QString &name);
+
 /// Every node on its own line (role, name, description, object), for failure
 /// messages.
 std::string dump(const QList<AccessibleNode> &nodes);

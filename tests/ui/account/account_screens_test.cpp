@@ -2,14 +2,15 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "models/text_form.h"
-#include "screens/downloads/download_screen.h"
 #include "app/navigator.h"
 #include "app/notices.h"
+#include "models/text_form.h"
+#include "screens/downloads/download_screen.h"
 #include "services/app_context.h"
 #include "services/auth_service.h"
 #include "services/download_service.h"
 #include "services/http_client.h"
+#include "support/http_time_limits.h"
 #include "support/local_http_server.h"
 #include "support/wait_task.h"
 
@@ -332,7 +333,7 @@ TEST_F(AccountTest, AStalledServerEndsInTheFallBackNoticeAndAUsableButton)
 {
     // The server takes the request and then says nothing: the request gives
     // up after the stall limit and the form is usable again.
-    const auto previous = setHttpStallTimeout(std::chrono::milliseconds(700));
+    const HttpTimeLimits limits(std::chrono::milliseconds(700));
     world().server->setFault("/account/ombrine/api/login.php", devserver::Fault::slow(5000));
     auto app = startAtLogin();
     EXPECT_EQ(noticeAfter([&] { signIn(*app, kUser, kPassword); }),
@@ -340,7 +341,6 @@ TEST_F(AccountTest, AStalledServerEndsInTheFallBackNoticeAndAUsableButton)
     EXPECT_TRUE(app->need(QStringLiteral("loginButton"))->isEnabled()) << "busy flag cleared";
     EXPECT_EQ(app->currentScreenName(), QStringLiteral("loginScreen"));
     world().server->clearFaults();
-    setHttpStallTimeout(previous);
 }
 
 // Answers the account server could give, and the notice each leads to.

@@ -3,9 +3,9 @@
 // the widths of the browse grids.
 #include "screens/browse/browse_grid.h"
 #include "screens/browse/genres_screen.h"
+#include "support/model_tester_collector.h"
 #include "support/param_names.h"
 
-#include <QAbstractItemModelTester>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <set>
@@ -177,7 +177,7 @@ TEST(GenreEntryModelTest, TilesShowCountsAndKeepTheirPicturesWhileNarrowed)
     const QList<Movie> movies =
         catalogueOf({{"Drama", ""}, {"Drama/Crime", ""}, {"Drama", ""}, {"Drama", ""}});
     GenreEntryModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    test::ModelTesterCollector tester(&model);
     model.setPosterUrlBuilder([](const QString &path) { return QStringLiteral("img:") + path; });
     model.setEntries(movies, GenresScreen::_buildEntries(movies, 11));
     ASSERT_EQ(model.rowCount(), 2);

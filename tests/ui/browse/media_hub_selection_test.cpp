@@ -2,8 +2,8 @@
 // order, and the row models that carry them to the views.
 #include "screens/browse/hub_row_model.h"
 #include "screens/browse/media_hub_screen.h"
+#include "support/model_tester_collector.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -321,7 +321,7 @@ TEST(HubRowModel, RowsArePositionsIntoOneSharedList)
         m.keyId = m.name;
     c[0].banner = QStringLiteral("/old.jpg");
     HubRowModel model(QStringLiteral("Top 10 Picks"), true);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    test::ModelTesterCollector tester(&model);
     model.setUrlBuilder([](const QString &p) { return QStringLiteral("https://img") + p; });
     model.setClock([] { return kNow; });
 

@@ -4,9 +4,9 @@
 #include "screens/browse/movie_subset_model.h"
 #include "screens/browse/search_screen.h"
 #include "screens/browse/title_name_filter.h"
+#include "support/model_tester_collector.h"
 #include "support/param_names.h"
 
-#include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -92,7 +92,7 @@ TEST(MovieSubsetModelTest, RowsShowTheirTitlesFactsAndTags)
     b.name = QStringLiteral("Blank");
     b.keyId = QStringLiteral("blank_1700000000"); // recent by its key
     MovieSubsetModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    test::ModelTesterCollector tester(&model);
     model.setUrlBuilder([](const QString &p) { return QStringLiteral("img:") + p; });
     model.setClock([] { return qint64(1'700'000'000'000) + 86'400'000; });
     model.setRows({a, b}, {1, 0, 7, -1}); // positions outside the list are dropped
@@ -118,7 +118,7 @@ TEST(MovieSubsetModelTest, RowsShowTheirTitlesFactsAndTags)
 TEST(MovieSubsetModelTest, RowsThatStayKeepTheirPlaceWhileTheQueryChanges)
 {
     MovieSubsetModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    test::ModelTesterCollector tester(&model);
     const QList<Movie> titles = titlesNamed(kNames);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);

@@ -6,14 +6,15 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
-#include "models/download_task_info.h"
-#include "platform/desktop_notifications.h"
-#include "screens/downloads/download_screen.h"
 #include "app/navigator.h"
 #include "app/notices.h"
+#include "models/download_task_info.h"
+#include "screens/downloads/download_screen.h"
 #include "services/auth_storage.h"
 #include "services/download_service.h"
 #include "support/model_tester_collector.h"
+#include "support/recording_notifications.h"
+#include "support/ui/accessible_tree.h"
 #include "support/ui/quick_items.h"
 #include "support/wait_task.h"
 
@@ -32,15 +33,6 @@ using namespace kivelo;
 using namespace kivelo::test;
 
 namespace {
-
-/// Takes the engine's progress notices without a desktop to show them on.
-class SilentNotifications final : public DesktopNotifications
-{
-public:
-    QCoro::Task<> initialize() override { co_return; }
-    QCoro::Task<> show(int, QString, QString) override { co_return; }
-    QCoro::Task<> remove(int) override { co_return; }
-};
 
 DownloadTaskInfo makeTask(const QString &id, const QString &title, DownloadStatus status,
                           int progress, const QString &filePath = {},
@@ -72,17 +64,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 class ServiceWorld
 {
 public:
-    ServiceWorld()
-    {
-        EXPECT_TRUE(dir.isValid());
-        previous = DesktopNotifications::setShared(std::make_shared<SilentNotifications>());
-    }
+    ServiceWorld() { EXPECT_TRUE(dir.isValid()); }
     ~ServiceWorld()
     {
         service.reset();
         // The transfers' network objects go now, not with a later test.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DesktopNotifications::setShared(previous);
     }
 
     QString supportFolder() const { return dir.path() + QStringLiteral("/support"); }
@@ -122,9 +109,11 @@ public:
         return {};
     }
 
+    /// The engine's progress notices, without a desktop to show them on (the
+    /// process-wide facility until after the service is gone).
+    ScopedRecordingNotifications notifications;
     QTemporaryDir dir;
     std::unique_ptr<DownloadService> service;
-    std::shared_ptr<DesktopNotifications> previous;
 };
 
 /// One row of the screen as the view reads it.
@@ -258,8 +247,7 @@ TEST(DownloadRowFailure, FailedRowsSayWhyInTheirOwnWords)
         {DownloadStatus::downloading, {Kind::stalled, 0}, ""},
     };
     DownloadRowsModel rows;
-    ModelTesterCollector models;
-    models.check(&rows);
+    ModelTesterCollector models(&rows);
     DownloadTaskList tasks;
     for (const auto &c : cases) {
         DownloadTaskInfo task =
@@ -283,7 +271,6 @@ TEST(DownloadRowFailure, FailedRowsSayWhyInTheirOwnWords)
     rows.setTasks(tasks);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_TRUE(changes[0][2].value<QList<int>>().contains(DownloadRowsModel::FailureTextRole));
-    models.finish();
 }
 
 // --- the controller against a real service --------------------------------------
@@ -665,42 +652,6 @@ TEST_F(DownloadScreenTest, ListArrivesFromTheLoadTheScreenStarts)
 
 namespace {
 
-struct Node
-{
-    QAccessible::Role role;
-    QString name;
-};
-
-void walk(QAccessibleInterface *node, QList<Node> &out, int depth = 0)
-{
-    if (!node || !node->isValid() || depth > 80 || node->state().invisible)
-        return;
-    out.append({node->role(), node->text(QAccessible::Name)});
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), out, depth + 1);
-}
-
-QList<Node> accessibleTree(QQuickWindow *window)
-{
-    QList<Node> nodes;
-    walk(QAccessible::queryAccessibleInterface(window), nodes);
-    return nodes;
-}
-
-int countOf(const QList<Node> &nodes, QAccessible::Role role, const QString &name)
-{
-    return int(std::count_if(nodes.begin(), nodes.end(),
-                             [&](const Node &n) { return n.role == role && n.name == name; }));
-}
-
-std::string dump(const QList<Node> &nodes)
-{
-    std::string text;
-    for (const Node &n : nodes)
-        text += QStringLiteral("  role %1 \"%2\"\n").arg(int(n.role)).arg(n.name).toStdString();
-    return text;
-}
-
 QQuickItem *rowTitled(QQuickItem *screen, const QString &title)
 {
     QList<QQuickItem *> rows;
@@ -798,7 +749,7 @@ TEST_F(DownloadScreenUiTest, RowsButtonsAndTextsThroughTheAccessibilityTree)
         EXPECT_EQ(title->property("textFormat").toInt(), 0) << "not plain text";
     }
 
-    const QList<Node> nodes = accessibleTree(app.window());
+    const QList<AccessibleNode> nodes = accessibleTree(app.window());
     for (const QString &name :
          {QStringLiteral("Force stop all"), QStringLiteral("Force resume all"),
           QStringLiteral("Clear history"), QStringLiteral("Back")})
@@ -924,7 +875,7 @@ TEST_F(DownloadScreenUiTest, FailedRowSaysWhyUnderFailed)
             << top() << " above " << stateBottom();
         EXPECT_EQ(reason->property("textFormat").toInt(), Qt::PlainText);
     }
-    const QList<Node> nodes = accessibleTree(app.window());
+    const QList<AccessibleNode> nodes = accessibleTree(app.window());
     for (const QString &text : {QStringLiteral("Not enough space on the disk"),
                                 QStringLiteral("The server refused the file (HTTP 503)")})
         EXPECT_EQ(countOf(nodes, QAccessible::StaticText, text), 1)

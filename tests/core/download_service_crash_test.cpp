@@ -4,6 +4,7 @@
 #include "download_printers.h"
 #include "download_server.h"
 #include "services/download_service.h"
+#include "support/file_bytes.h"
 #include "support/qt_printers.h"
 #include "support/wait_task.h"
 
@@ -19,15 +20,10 @@
 using kivelo::DownloadService;
 using kivelo::DownloadStatus;
 using kivelo::test::DownloadServer;
+using kivelo::test::readAll;
 using kivelo::test::waitTask;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /// The saved progress of the only task, or -1 while the file holds none.
 int savedProgress(const QString &listFile)

@@ -2,9 +2,9 @@
 #include "ui/app_harness.h"
 #include "ui/ui_world.h"
 
+#include "screens/browse/media_hub_screen.h"
 #include "screens/downloads/download_screen.h"
 #include "screens/shell/home_screen.h"
-#include "screens/browse/media_hub_screen.h"
 #include "services/auth_storage.h"
 #include "services/download_service.h"
 

@@ -343,6 +343,28 @@ void HistoryDb::Backend::storeMovies(QList<Movie> &taken, MovieBatches *batches,
     DbConnection &db = this->db();
     // Taken out first, so that any failure below leaves no cached list behind.
     std::optional<QList<Movie>> cache = std::exchange(moviesCache, std::nullopt);
+    // A whole catalogue's rows and key index outgrow SQLite's usual page
+    // cache of 2 MB many times over: pages would be written to the log and
+    // read back again and again before the commit. A larger cache for the
+    // store alone writes each page about once; it is given back afterwards.
+    // PRAGMA takes no bound parameters; the value is SQLite's own number.
+    const std::string usualCache =
+        "PRAGMA cache_size = " + std::to_string(db.integerOf("PRAGMA cache_size"));
+    db.exec("PRAGMA cache_size = -16384");
+    struct RestoreCache
+    {
+        DbConnection &db;
+        const std::string &sql;
+        ~RestoreCache()
+        {
+            try {
+                db.exec(sql.c_str());
+                sqlite3_db_release_memory(db.handle());
+            } catch (const DbError &error) {
+                qCWarning(lcKiveloDb) << "restoring the page cache failed:" << error.message();
+            }
+        }
+    } restoreCache{db, usualCache};
     // IMMEDIATE: the stored times read below cannot change before the writes.
     DbTransaction transaction(db, DbTransaction::Kind::Immediate);
 

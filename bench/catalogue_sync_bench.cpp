@@ -7,6 +7,7 @@
 // for a clean figure: bench/run-sync-bench does that.
 #include "devserver.h"
 #include "services/history_db.h"
+#include "services/movie_batches.h"
 #include "services/movie_repository.h"
 
 #include <QCoreApplication>
@@ -76,21 +77,44 @@ QString copyOf(const QString &source, const QString &target)
     return target;
 }
 
+// Each step's time, as the fill itself records it: transfer (request to last
+// byte), parse (reading time without waiting for the text; parse_tail is the
+// part after the last byte), store (write transaction begun to last title
+// written, overlapping the parse's tail), commit.
 void BM_FirstFill(benchmark::State &state)
 {
     Fixture &f = fixture(int(state.range(0)));
     int round = 0;
     qsizetype count = 0;
+    struct
+    {
+        double transfer = 0, parse = 0, parseTail = 0, store = 0, commit = 0;
+    } sums;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<HistoryDb>(f.file(QStringLiteral("fill-%1.db").arg(round++)));
+        auto times = std::make_shared<CatalogueFillTimes>();
         state.ResumeTiming();
         MovieRepository repository(ApiService(f.endpoints), db.get());
+        repository.setFillTimes(times);
         count = QCoro::waitFor(repository.getMovies()).size();
         state.PauseTiming();
         db.reset();
+        sums.transfer += double(times->transferNs) / 1e6;
+        sums.parse += double(times->parseNs) / 1e6;
+        sums.parseTail += double(times->parseAfterTransferNs) / 1e6;
+        sums.store += double(times->storeNs) / 1e6;
+        sums.commit += double(times->commitNs) / 1e6;
         state.ResumeTiming();
     }
+    const auto average = [&state](double sum) {
+        return benchmark::Counter(sum / double(state.iterations()));
+    };
+    state.counters["transfer_ms"] = average(sums.transfer);
+    state.counters["parse_ms"] = average(sums.parse);
+    state.counters["parse_tail_ms"] = average(sums.parseTail);
+    state.counters["store_ms"] = average(sums.store);
+    state.counters["commit_ms"] = average(sums.commit);
     state.counters["titles"] = double(count);
     state.counters["titles_per_s"] =
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);

@@ -9,7 +9,10 @@
 // - the text read in pieces, cut anywhere (inside a UTF-8 sequence, an escape,
 //   a number), gives what the whole text gives;
 // - with a keep rule, the titles kept are those of the whole reading that
-//   the rule answers true for, in order.
+//   the rule answers true for, in order;
+// - handed on in batches (a restart dropping what came before it), the
+//   titles settle to those of the whole reading, and the reading fails
+//   exactly when that does.
 
 #include "support/fuzz_input.h"
 
@@ -65,6 +68,14 @@ void pushPieces(CataloguePieces &pieces, std::string_view text, std::uint8_t cut
     }
 }
 
+/// Takes the batches as a store does: a restart voids what came before.
+struct Settled final : TitleBatchSink
+{
+    void titles(QList<Movie> batch) override { movies.append(std::move(batch)); }
+    void restart() override { movies.clear(); }
+    QList<Movie> movies;
+};
+
 bool keepEvenNames(const Movie &movie)
 {
     return movie.name.size() % 2 == 0;
@@ -95,5 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (expected)
         expected->removeIf([](const Movie &movie) { return !keepEvenNames(movie); });
     FUZZ_CHECK(kept == expected, describe(kept) + QStringLiteral(" vs ") + describe(expected));
+
+    CataloguePieces batchPieces;
+    pushPieces(batchPieces, text, cut);
+    batchPieces.close();
+    Settled settled;
+    std::optional<QList<Movie>> batched =
+        outcomeOf([&] { return readCatalogue(batchPieces, {}, &settled); });
+    if (batched) {
+        FUZZ_CHECK(batched->isEmpty(), QStringLiteral("titles returned besides the batches"));
+        batched = settled.movies;
+    }
+    FUZZ_CHECK(batched == whole,
+               describe(batched) + QStringLiteral(" vs whole ") + describe(whole));
     return 0;
 }

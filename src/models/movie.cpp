@@ -124,11 +124,11 @@ Movie Movie::fromDb(const DbRow &row)
 const QStringList &Movie::dbColumns()
 {
     static const QStringList columns{
-        QStringLiteral("is_tv"),    QStringLiteral("banner"),  QStringLiteral("description"),
-        QStringLiteral("duration"), QStringLiteral("imdb_url"), QStringLiteral("info"),
-        QStringLiteral("key_id"),   QStringLiteral("link"),    QStringLiteral("name"),
-        QStringLiteral("poster"),   QStringLiteral("rating"),  QStringLiteral("tmdb_id"),
-        QStringLiteral("trailer"),  QStringLiteral("views"),   QStringLiteral("year"),
+        QStringLiteral("is_tv"),      QStringLiteral("banner"),     QStringLiteral("description"),
+        QStringLiteral("duration"),   QStringLiteral("imdb_url"),   QStringLiteral("info"),
+        QStringLiteral("key_id"),     QStringLiteral("link"),       QStringLiteral("name"),
+        QStringLiteral("poster"),     QStringLiteral("rating"),     QStringLiteral("tmdb_id"),
+        QStringLiteral("trailer"),    QStringLiteral("views"),      QStringLiteral("year"),
         QStringLiteral("movie_type"), QStringLiteral("season_key"),
     };
     return columns;
@@ -136,10 +136,10 @@ const QStringList &Movie::dbColumns()
 
 QVariantList Movie::toDbValues() const
 {
-    return QVariantList{
-        isTv ? 1 : 0, banner,  description, duration, imdbUrl, info,     keyId,     link, name,
-        poster,       rating,  tmdbId,      trailer,  views,   year,     movieType, seasonKey,
-    };
+    QVariantList values;
+    values.reserve(dbColumns().size());
+    visitDbValues([&values](const auto &value) { values.append(QVariant::fromValue(value)); });
+    return values;
 }
 
 qint64 Movie::keyTimestampMillis(QStringView key)

@@ -70,6 +70,31 @@ public:
     /// views as an integer, texts as they are.
     QVariantList toDbValues() const;
 
+    /// Calls `visit` with each value of `toDbValues()`, in the same order,
+    /// straight from the fields (an `int` for is_tv, a `double` for rating,
+    /// a `qint64` for views, `const QString &` for the texts), so a store of
+    /// many titles builds no list of values per title.
+    template <typename Visit> void visitDbValues(Visit &&visit) const
+    {
+        visit(isTv ? 1 : 0);
+        visit(banner);
+        visit(description);
+        visit(duration);
+        visit(imdbUrl);
+        visit(info);
+        visit(keyId);
+        visit(link);
+        visit(name);
+        visit(poster);
+        visit(rating);
+        visit(tmdbId);
+        visit(trailer);
+        visit(views);
+        visit(year);
+        visit(movieType);
+        visit(seasonKey);
+    }
+
     /// The time stamp at the end of a title key, in milliseconds: a trailing
     /// run of fewer than 13 digits counts as seconds, 13 or more as
     /// milliseconds; 0 when the key has no trailing digit, the run is 0, or it

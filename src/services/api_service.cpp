@@ -123,6 +123,12 @@ QCoro::Task<QList<Movie>> ApiService::fetchMovies(std::function<bool(const Movie
     return loadMovies(QUrl(m_endpoints.catalogueUrl), std::move(keep));
 }
 
+QCoro::Task<> ApiService::fetchMoviesInBatches(std::shared_ptr<MovieBatches> batches) const
+{
+    return fetchCatalogueInBatches(QUrl(m_endpoints.catalogueUrl), httpCatalogueDeadline(),
+                                   std::move(batches));
+}
+
 QCoro::Task<QList<CastMember>> ApiService::fetchCast(QString tmdbId, bool isTv) const
 {
     const QString kind = isTv ? QStringLiteral("tv") : QStringLiteral("movie");

@@ -9,10 +9,13 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
 namespace kivelo {
+
+class MovieBatches;
 
 /// The remote reads of the catalogue, cast, seasons and episodes, and the
 /// artwork and stream address builders. Holds nothing but the addresses, so
@@ -41,6 +44,10 @@ public:
     /// partial list. With `keep`, only the titles it answers true for are
     /// returned (the others are dropped while the document is read).
     QCoro::Task<QList<Movie>> fetchMovies(std::function<bool(const Movie &)> keep = {}) const;
+    /// The same titles handed to `batches` as they are read; ends once the
+    /// answer's last byte has arrived, the reading still going (see
+    /// fetchCatalogueInBatches).
+    QCoro::Task<> fetchMoviesInBatches(std::shared_ptr<MovieBatches> batches) const;
 
     /// TMDB's cast of a movie or show, in TMDB's order. An empty id sends
     /// nothing and a status other than 200 gives an empty list; a network

@@ -8,6 +8,8 @@
 #include <QFuture>
 #include <QPromise>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -18,14 +20,31 @@ namespace kivelo {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+qint64 nanosecondsSince(Clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - since).count();
+}
+
+qint64 steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
 /// The reading side of one transfer. A successful UTF-8 answer is read by a
 /// thread of its own as its pieces arrive; any other answer is collected and
 /// read by the body text rule once it is whole (it may need converting, and
-/// an error status is not read at all).
+/// an error status is not read at all). With `batches`, the titles go there as
+/// they are read, and the stream is ended by the reading itself.
 class CatalogueReading
 {
 public:
-    explicit CatalogueReading(KeepTitle keep) : m_keep(std::move(keep)) {}
+    CatalogueReading(KeepTitle keep, std::shared_ptr<MovieBatches> batches)
+        : m_keep(std::move(keep)), m_batches(std::move(batches))
+    {
+    }
     ~CatalogueReading() { stop(); }
     CatalogueReading(const CatalogueReading &) = delete;
     CatalogueReading &operator=(const CatalogueReading &) = delete;
@@ -36,12 +55,27 @@ public:
         if (status != 200 || bodyCharset(contentType) != "UTF-8")
             return;
         m_reader = std::thread([this] {
+            const Clock::time_point started = Clock::now();
+            std::exception_ptr error;
             try {
-                m_movies = readCatalogue(m_pieces, m_keep);
+                m_movies = readCatalogue(m_pieces, m_keep, m_batches.get());
             } catch (...) {
-                m_error = std::current_exception();
+                error = std::current_exception();
+            }
+            // Recorded before the stream ends: the store may finish right after.
+            if (CatalogueFillTimes *times = m_batches ? m_batches->times() : nullptr) {
+                times->parseNs = nanosecondsSince(started) - m_pieces.waited().count();
+                if (const qint64 lastByte = m_lastByteNs.load(); lastByte > 0)
+                    times->parseAfterTransferNs = steadyNanoseconds() - lastByte;
+            }
+            if (error) {
+                m_error = error;
+                if (m_batches)
+                    m_batches->fail(error);
                 // What is still to come is not worth keeping.
                 m_pieces.abort();
+            } else if (m_batches) {
+                m_batches->close();
             }
         });
     }
@@ -54,16 +88,49 @@ public:
             m_body.append(piece);
     }
 
-    /// The titles of the whole answer, once it has arrived.
+    /// The whole answer has arrived: the reading gets to the end of the text.
+    void endOfText()
+    {
+        m_lastByteNs = steadyNanoseconds();
+        if (m_reader.joinable())
+            m_pieces.close();
+    }
+
+    /// The titles of the whole answer, once it has arrived (without batches).
     QList<Movie> finish()
     {
+        endOfText();
         if (!m_reader.joinable())
             return readCatalogueBody(std::exchange(m_body, {}), m_contentType, m_keep);
-        m_pieces.close();
         m_reader.join();
         if (m_error)
             std::rethrow_exception(m_error);
         return std::move(m_movies);
+    }
+
+    /// With batches, after endOfText(): waits for the reading to end, which
+    /// ends the stream of batches one way or the other.
+    void finishBatches()
+    {
+        if (m_reader.joinable()) {
+            m_reader.join();
+            return;
+        }
+        const Clock::time_point started = Clock::now();
+        std::exception_ptr error;
+        try {
+            readCatalogueBody(std::exchange(m_body, {}), m_contentType, m_keep, m_batches.get());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (CatalogueFillTimes *times = m_batches->times()) {
+            times->parseNs = nanosecondsSince(started);
+            times->parseAfterTransferNs = times->parseNs.load();
+        }
+        if (error)
+            m_batches->fail(error);
+        else
+            m_batches->close();
     }
 
     /// The transfer failed: the reader gives up at once.
@@ -77,29 +144,38 @@ public:
 
 private:
     KeepTitle m_keep;
+    std::shared_ptr<MovieBatches> m_batches;
     QByteArray m_contentType;
     QByteArray m_body;
     CataloguePieces m_pieces;
     std::thread m_reader;
     QList<Movie> m_movies;
     std::exception_ptr m_error;
+    /// When the last byte arrived, on the steady clock; 0 before.
+    std::atomic<qint64> m_lastByteNs{0};
 };
 
-using Promise = QPromise<QList<Movie>>;
+/// Receives the whole answer into `reading` (on the network thread); throws
+/// for a transfer that fails and for a status other than 200.
+QCoro::Task<> receive(QUrl url, std::shared_ptr<CatalogueReading> reading,
+                      std::chrono::milliseconds deadline)
+{
+    BodyReceiver receiver{
+        [reading](int status, const QByteArray &type) { reading->begin(status, type); },
+        [reading](QByteArray piece) { reading->piece(std::move(piece)); }};
+    const HttpResponse answer = co_await httpGetInto(std::move(url), std::move(receiver),
+                                                     kCatalogueMaxAnswerBytes, deadline);
+    if (answer.status != 200)
+        throw Error(QStringLiteral("Failed to load movies (%1)").arg(answer.status));
+}
 
 /// Runs on the network thread.
 QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadline,
-                       std::shared_ptr<Promise> promise)
+                       std::shared_ptr<QPromise<QList<Movie>>> promise)
 {
-    auto reading = std::make_shared<CatalogueReading>(std::move(keep));
+    auto reading = std::make_shared<CatalogueReading>(std::move(keep), nullptr);
     try {
-        BodyReceiver receiver{
-            [reading](int status, const QByteArray &type) { reading->begin(status, type); },
-            [reading](QByteArray piece) { reading->piece(std::move(piece)); }};
-        const HttpResponse answer = co_await httpGetInto(std::move(url), std::move(receiver),
-                                                         kCatalogueMaxAnswerBytes, deadline);
-        if (answer.status != 200)
-            throw Error(QStringLiteral("Failed to load movies (%1)").arg(answer.status));
+        co_await receive(std::move(url), reading, deadline);
         promise->addResult(reading->finish());
     } catch (...) {
         reading->stop();
@@ -108,6 +184,35 @@ QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadl
     // The next transfer is hours away: its connection is not kept open.
     closePooledHttpConnections();
     promise->finish();
+}
+
+/// Runs on the network thread. `transferred` is settled as soon as the whole
+/// answer has arrived (or the transfer failed); the reading goes on after it.
+QCoro::Task<> transferInBatches(QUrl url, std::chrono::milliseconds deadline,
+                                std::shared_ptr<MovieBatches> batches,
+                                std::shared_ptr<QPromise<void>> transferred)
+{
+    auto reading = std::make_shared<CatalogueReading>(KeepTitle(), batches);
+    const Clock::time_point started = Clock::now();
+    try {
+        co_await receive(std::move(url), reading, deadline);
+        reading->endOfText();
+        if (CatalogueFillTimes *times = batches->times())
+            times->transferNs = nanosecondsSince(started);
+        // A document already found broken is not worth starting a store for.
+        if (std::exception_ptr failed = batches->failure())
+            std::rethrow_exception(failed);
+    } catch (...) {
+        batches->fail(std::current_exception());
+        reading->stop();
+        transferred->setException(std::current_exception());
+        transferred->finish();
+        closePooledHttpConnections();
+        co_return;
+    }
+    transferred->finish();
+    closePooledHttpConnections();
+    reading->finishBatches();
 }
 
 /// An object living on the network thread the catalogue transfers run on.
@@ -146,7 +251,7 @@ QObject *transferThreadContext()
 QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
                                          std::chrono::milliseconds deadline)
 {
-    auto promise = std::make_shared<Promise>();
+    auto promise = std::make_shared<QPromise<QList<Movie>>>();
     QFuture<QList<Movie>> result = promise->future();
     promise->start();
 
@@ -159,6 +264,23 @@ QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
 
     QList<Movie> movies = co_await result;
     co_return movies;
+}
+
+QCoro::Task<> fetchCatalogueInBatches(QUrl url, std::chrono::milliseconds deadline,
+                                      std::shared_ptr<MovieBatches> batches)
+{
+    auto transferred = std::make_shared<QPromise<void>>();
+    QFuture<void> done = transferred->future();
+    transferred->start();
+
+    QMetaObject::invokeMethod(
+        transferThreadContext(),
+        [url = std::move(url), deadline, batches = std::move(batches), transferred]() mutable {
+            transferInBatches(std::move(url), deadline, std::move(batches), std::move(transferred));
+        },
+        Qt::QueuedConnection);
+
+    co_await done;
 }
 
 } // namespace kivelo

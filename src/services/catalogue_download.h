@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/catalogue_reader.h"
+#include "services/movie_batches.h"
 
 #include <QUrl>
 #include <chrono>
@@ -19,5 +20,15 @@ namespace kivelo {
 /// FormatError as readCatalogue does. `keep` runs on the reading thread.
 QCoro::Task<QList<Movie>> fetchCatalogue(QUrl url, KeepTitle keep,
                                          std::chrono::milliseconds deadline);
+
+/// fetchCatalogue for a store that starts while the reading ends: the titles
+/// go to `batches` as they are read, on the reading thread. The task ends as
+/// soon as the answer's last byte has arrived, with the reading still going;
+/// the stream of batches then ends with the reading's verdict (closed, or
+/// failed with what fetchCatalogue would throw). A transfer that fails, a
+/// status other than 200, or a document already found broken throws here
+/// instead, and fails the batches too.
+QCoro::Task<> fetchCatalogueInBatches(QUrl url, std::chrono::milliseconds deadline,
+                                      std::shared_ptr<MovieBatches> batches);
 
 } // namespace kivelo

@@ -1,9 +1,9 @@
 #include "services/catalogue_reader.h"
 
+#include "common/errors.h"
 #include "models/json_fields.h"
 #include "models/text_form.h"
 #include "services/body_decoding.h"
-#include "common/errors.h"
 
 #include <array>
 #include <iterator>
@@ -95,7 +95,9 @@ struct Value
 class CatalogueSax
 {
 public:
-    explicit CatalogueSax(const KeepTitle &keep) : m_keep(keep) {}
+    CatalogueSax(const KeepTitle &keep, TitleBatchSink *batches) : m_keep(keep), m_batches(batches)
+    {
+    }
 
     QList<Movie> finish()
     {
@@ -103,6 +105,11 @@ public:
             throw FormatError(*m_topError);
         if (m_dataError)
             throw FormatError(*m_dataError);
+        if (m_batches) {
+            if (!m_movies.isEmpty())
+                m_batches->titles(std::exchange(m_movies, {}));
+            return {};
+        }
         return std::move(m_movies);
     }
 
@@ -180,6 +187,8 @@ public:
             if (m_nextIsData) {
                 // A later "data" member replaces an earlier one, errors included.
                 m_movies.clear();
+                if (std::exchange(m_handedOn, false))
+                    m_batches->restart();
                 m_dataError.reset();
                 m_index = 0;
             }
@@ -205,6 +214,10 @@ public:
             if (!m_dataError && (!m_keep || m_keep(m_movie))) {
                 m_repeated.share(m_movie);
                 m_movies.append(std::move(m_movie));
+                if (m_batches && m_movies.size() >= kTitleBatchSize) {
+                    m_batches->titles(std::exchange(m_movies, {}));
+                    m_handedOn = true;
+                }
             }
             ++m_index;
         }
@@ -386,6 +399,9 @@ private:
     }
 
     const KeepTitle &m_keep;
+    TitleBatchSink *m_batches;
+    /// Titles of the current "data" member have gone to m_batches.
+    bool m_handedOn = false;
     std::size_t m_depth = 0;
     bool m_topIsObject = false;
     std::optional<QString> m_topError;
@@ -447,9 +463,10 @@ private:
 };
 
 template <typename Iterator>
-QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep)
+QList<Movie> readRange(Iterator first, Iterator last, const KeepTitle &keep,
+                       TitleBatchSink *batches = nullptr)
 {
-    CatalogueSax sax(keep);
+    CatalogueSax sax(keep, batches);
     try {
         json::sax_parse(std::move(first), std::move(last), &sax);
     } catch (const json::exception &e) {
@@ -495,7 +512,11 @@ void CataloguePieces::abort()
 bool CataloguePieces::next(QByteArray &piece)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_queue.empty() || m_closed; });
+    if (m_queue.empty() && !m_closed) {
+        const auto since = std::chrono::steady_clock::now();
+        m_changed.wait(lock, [this] { return !m_queue.empty() || m_closed; });
+        m_waited += std::chrono::steady_clock::now() - since;
+    }
     if (m_queue.empty())
         return false;
     piece = std::move(m_queue.front());
@@ -508,16 +529,17 @@ QList<Movie> readCatalogue(std::string_view utf8, const KeepTitle &keep)
     return readRange(utf8.data(), utf8.data() + utf8.size(), keep);
 }
 
-QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep)
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep, TitleBatchSink *batches)
 {
-    return readRange(PieceIterator(&pieces), PieceIterator(), keep);
+    return readRange(PieceIterator(&pieces), PieceIterator(), keep, batches);
 }
 
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,
-                               const KeepTitle &keep)
+                               const KeepTitle &keep, TitleBatchSink *batches)
 {
     std::string storage;
-    return readCatalogue(utf8BodyText(body, contentType, storage), keep);
+    const std::string_view text = utf8BodyText(body, contentType, storage);
+    return readRange(text.data(), text.data() + text.size(), keep, batches);
 }
 
 } // namespace kivelo

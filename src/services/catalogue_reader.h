@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -43,20 +44,46 @@ public:
     void abort();
     /// The next piece, waiting for it; false at the end.
     bool next(QByteArray &piece);
+    /// How long next() has waited for pieces so far (the reading's idle time).
+    std::chrono::nanoseconds waited() const { return m_waited; }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_queue;
     bool m_closed = false;
+    std::chrono::nanoseconds m_waited{0}; // the reading thread's own
 };
 
-/// readCatalogue over text that arrives in pieces: reads as they come and
-/// returns once the text has ended (or throws at the first fault).
-QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep = {});
+/// Where the titles go when they are handed on in batches while the text is
+/// read, so that the next step can start on them before the text has ended.
+/// Called on the reading thread. What was handed on is only settled once the
+/// reading returns: a fault found later still throws, so whoever takes the
+/// batches must be able to drop them all.
+class TitleBatchSink
+{
+public:
+    virtual ~TitleBatchSink() = default;
+    /// The next titles, in document order.
+    virtual void titles(QList<Movie> batch) = 0;
+    /// Every title handed on so far is void: a later "data" member of the
+    /// document replaces the one they came from.
+    virtual void restart() = 0;
+};
 
-/// A catalogue response body, its text read by the body text rule.
+/// How many titles a batch holds (the last one may hold fewer).
+inline constexpr qsizetype kTitleBatchSize = 2000;
+
+/// readCatalogue over text that arrives in pieces: reads as they come and
+/// returns once the text has ended (or throws at the first fault). With
+/// `batches`, the titles go there instead of into the list returned (which is
+/// then empty).
+QList<Movie> readCatalogue(CataloguePieces &pieces, const KeepTitle &keep = {},
+                           TitleBatchSink *batches = nullptr);
+
+/// A catalogue response body, its text read by the body text rule; with
+/// `batches`, as readCatalogue over pieces.
 QList<Movie> readCatalogueBody(const QByteArray &body, const QByteArray &contentType,
-                               const KeepTitle &keep = {});
+                               const KeepTitle &keep = {}, TitleBatchSink *batches = nullptr);
 
 } // namespace kivelo

@@ -356,30 +356,40 @@ DbRow DbQuery::row(const DbRow::Columns &columns) const
 
 // --- DbRowBinder ------------------------------------------------------------
 
-void DbRowBinder::bindRow(DbQuery &query, const QVariantList &values, int firstIndex)
+DbRowBinder::DbRowBinder() : m_encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless) {}
+
+char *DbRowBinder::reserveUtf8(qsizetype units)
 {
-    // Stateless: each text is encoded on its own, a lone surrogate becoming U+FFFD.
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    size_t needed = 0;
-    for (const QVariant &value : values) {
-        if (value.typeId() == QMetaType::QString)
-            needed += size_t(encoder.requiredSpace(value.toString().size()));
-    }
+    const size_t needed = size_t(m_encoder.requiredSpace(units));
     // Grown only; pointers into it are taken after the resize.
     if (m_buffer.size() < needed)
         m_buffer.resize(needed * 2);
+    return m_buffer.data();
+}
 
-    char *out = m_buffer.data();
+char *DbRowBinder::bindUtf8(DbQuery &query, int index, const QString &text, char *out)
+{
+    // Stateless: each text is encoded on its own.
+    char *end = m_encoder.appendToBuffer(out, text);
+    query.bindStaticUtf8(index, out, end - out);
+    return end;
+}
+
+void DbRowBinder::bindRow(DbQuery &query, const QVariantList &values, int firstIndex)
+{
+    qsizetype units = 0;
+    for (const QVariant &value : values) {
+        if (value.typeId() == QMetaType::QString)
+            units += value.toString().size() + 1;
+    }
+    char *out = reserveUtf8(units);
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant &value = values.at(i);
         const int index = firstIndex + int(i);
-        if (value.typeId() == QMetaType::QString) {
-            char *end = encoder.appendToBuffer(out, value.toString());
-            query.bindStaticUtf8(index, out, end - out);
-            out = end;
-        } else {
+        if (value.typeId() == QMetaType::QString)
+            out = bindUtf8(query, index, value.toString(), out);
+        else
             query.bindValue(index, value);
-        }
     }
 }
 

@@ -4,10 +4,13 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringEncoder>
 #include <QVariant>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -79,13 +82,29 @@ private:
 
 /// Binds a row of values, encoding its texts to UTF-8 into one reused buffer
 /// so SQLite neither copies nor converts them (the costly part of storing a
-/// large catalogue). The buffer stays valid until the next `bindRow`.
+/// large catalogue). The buffer stays valid until the next `bindRow` or
+/// `bindRecord`. A lone surrogate in a text is stored as U+FFFD.
 class DbRowBinder
 {
 public:
+    DbRowBinder();
+
     void bindRow(DbQuery &query, const QVariantList &values, int firstIndex = 1);
 
+    /// Binds the values `record.visitDbValues(visit)` gives, from `firstIndex`
+    /// on, straight from the record's fields: texts (QString) as UTF-8,
+    /// floating numbers as doubles, other numbers as integers.
+    template <typename Record>
+    void bindRecord(DbQuery &query, const Record &record, int firstIndex = 1);
+
 private:
+    /// Room for `units` UTF-16 code units as UTF-8 (each text counted one
+    /// longer, for what the encoder may keep back); the start of the buffer.
+    char *reserveUtf8(qsizetype units);
+    /// Encodes `text` at `out`, binds it at `index`; the end of what was written.
+    char *bindUtf8(DbQuery &query, int index, const QString &text, char *out);
+
+    QStringEncoder m_encoder;
     std::vector<char> m_buffer;
 };
 
@@ -145,6 +164,28 @@ private:
     sqlite3_stmt *m_statement;
     bool *m_inUse; // null when the statement is private to this query
 };
+
+template <typename Record>
+void DbRowBinder::bindRecord(DbQuery &query, const Record &record, int firstIndex)
+{
+    qsizetype units = 0;
+    record.visitDbValues([&units](const auto &value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+            units += value.size() + 1;
+    });
+    char *out = reserveUtf8(units);
+    int index = firstIndex;
+    record.visitDbValues([&](const auto &value) {
+        using Value = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<Value, QString>)
+            out = bindUtf8(query, index, value, out);
+        else if constexpr (std::is_floating_point_v<Value>)
+            query.bindDouble(index, double(value));
+        else
+            query.bindInteger(index, qint64(value));
+        ++index;
+    });
+}
 
 /// A write transaction that rolls back unless committed.
 class DbTransaction

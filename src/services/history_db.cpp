@@ -7,12 +7,15 @@
 #include "services/db_recovery.h"
 #include "services/db_worker.h"
 #include "services/history_db_backend.h"
+#include "services/movie_batches.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <chrono>
 #include <qcoro/qcorofuture.h>
+#include <span>
 #include <sqlite3.h>
 
 namespace kivelo {
@@ -327,48 +330,108 @@ void HistoryDb::Backend::ensureFirstOpen(qint64 now)
 
 void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
 {
+    QList<Movie> taken = movies;
+    storeMovies(taken, nullptr, now);
+}
+
+void HistoryDb::Backend::storeMovies(QList<Movie> &taken, MovieBatches *batches, qint64 now)
+{
+    using Clock = std::chrono::steady_clock;
+    CatalogueFillTimes *times = batches ? batches->times() : nullptr;
+    const Clock::time_point began = Clock::now();
+
     DbConnection &db = this->db();
     // Taken out first, so that any failure below leaves no cached list behind.
     std::optional<QList<Movie>> cache = std::exchange(moviesCache, std::nullopt);
+    // A whole catalogue's rows and key index outgrow SQLite's usual page
+    // cache of 2 MB many times over: pages would be written to the log and
+    // read back again and again before the commit. A larger cache for the
+    // store alone writes each page about once; it is given back afterwards.
+    // PRAGMA takes no bound parameters; the value is SQLite's own number.
+    const std::string usualCache =
+        "PRAGMA cache_size = " + std::to_string(db.integerOf("PRAGMA cache_size"));
+    db.exec("PRAGMA cache_size = -16384");
+    struct RestoreCache
+    {
+        DbConnection &db;
+        const std::string &sql;
+        ~RestoreCache()
+        {
+            try {
+                db.exec(sql.c_str());
+                sqlite3_db_release_memory(db.handle());
+            } catch (const DbError &error) {
+                qCWarning(lcKiveloDb) << "restoring the page cache failed:" << error.message();
+            }
+        }
+    } restoreCache{db, usualCache};
     // IMMEDIATE: the stored times read below cannot change before the writes.
     DbTransaction transaction(db, DbTransaction::Kind::Immediate);
 
     const bool wasEmpty = db.integerOf("SELECT NOT EXISTS (SELECT 1 FROM movies)") != 0;
     const qint64 firstOpen = decimalOrZero(readMetadata(db, firstOpenKey).value_or(QString()));
+    // A later "data" member of the document voids the titles written before
+    // it: they are undone back to here, inside the one transaction.
+    if (batches)
+        db.exec("SAVEPOINT catalogue_titles");
 
     DbQuery stored = db.query("SELECT created_at FROM movies WHERE key_id = ?1");
     DbQuery insert = db.query(upsertMovieSql().constData());
     const int createdAtIndex = int(Movie::dbColumns().size()) + 1;
     DbRowBinder binder;
     QList<qint64> storedCreatedAt;
-    storedCreatedAt.reserve(movies.size());
+    storedCreatedAt.reserve(taken.size());
 
-    for (const Movie &movie : movies) {
-        qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
-        if (createdAt <= 0) {
-            // A title keeps its first-seen time across syncs. Looking each key
-            // up inside this transaction gives the same answer as a map read
-            // before it (every new title of one call gets the same time).
-            bool found = false;
-            if (!wasEmpty) {
-                stored.bindText(1, movie.keyId);
-                if (stored.next()) {
-                    createdAt = stored.integer(0);
-                    found = true;
+    const auto write = [&](std::span<const Movie> movies) {
+        for (const Movie &movie : movies) {
+            qint64 createdAt = Movie::keyTimestampMillis(movie.keyId);
+            if (createdAt <= 0) {
+                // A title keeps its first-seen time across syncs. Looking each key
+                // up inside this transaction gives the same answer as a map read
+                // before it (every new title of one call gets the same time).
+                bool found = false;
+                if (!wasEmpty) {
+                    stored.bindText(1, movie.keyId);
+                    if (stored.next()) {
+                        createdAt = stored.integer(0);
+                        found = true;
+                    }
+                    stored.reset();
                 }
-                stored.reset();
+                if (!found)
+                    createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
             }
-            if (!found)
-                createdAt = wasEmpty && firstOpen > 0 ? firstOpen : now;
-        }
 
-        binder.bindRow(insert, movie.toDbValues());
-        insert.bindInteger(createdAtIndex, createdAt);
-        insert.run();
-        insert.reset();
-        storedCreatedAt.append(createdAt);
+            binder.bindRecord(insert, movie);
+            insert.bindInteger(createdAtIndex, createdAt);
+            insert.run();
+            insert.reset();
+            storedCreatedAt.append(createdAt);
+        }
+    };
+
+    // What an earlier run took (one on a file since replaced) goes first.
+    write(std::span(taken.constData(), size_t(taken.size())));
+    while (batches) {
+        MovieBatches::Step step = batches->next();
+        if (step.kind == MovieBatches::Step::End)
+            break;
+        if (step.kind == MovieBatches::Step::Restart) {
+            db.exec("ROLLBACK TO catalogue_titles");
+            taken.clear();
+            storedCreatedAt.clear();
+            continue;
+        }
+        // Kept before it is written, so that a run again has every title.
+        const qsizetype from = taken.size();
+        if (taken.isEmpty())
+            taken = std::move(step.titles);
+        else
+            taken.append(std::move(step.titles));
+        write(std::span(taken.constData() + from, size_t(taken.size() - from)));
     }
     const qint64 dataVersion = db.integerOf("PRAGMA data_version");
+    const Clock::time_point committing = Clock::now();
     {
         // A whole catalogue fills the log with tens of megabytes; copying them
         // into the file at once would keep the titles from the screens for
@@ -391,13 +454,19 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
         } restore{db};
         transaction.commit();
     }
+    if (times) {
+        times->storeNs = std::chrono::nanoseconds(committing - began).count();
+        times->commitNs = std::chrono::nanoseconds(Clock::now() - committing).count();
+    }
 
     // Bring the cached list up to date instead of reading every title again:
-    // the stored rows of this batch replace their keys and go last, in the
+    // the stored rows of this call replace their keys and go last, in the
     // order of each key's last occurrence, as the table now holds them.
+    QList<Movie> movies = std::exchange(taken, {});
     if (!cache || moviesCacheVersion != dataVersion)
         return;
     QHash<QString, qsizetype> lastOccurrence;
+    lastOccurrence.reserve(movies.size());
     for (qsizetype i = 0; i < movies.size(); ++i)
         lastOccurrence.insert(movies[i].keyId, i);
     QList<Movie> updated;
@@ -406,10 +475,11 @@ void HistoryDb::Backend::upsertMovies(const QList<Movie> &movies, qint64 now)
         if (!lastOccurrence.contains(m.keyId))
             updated.append(m);
     }
+    cache.reset();
     for (qsizetype i = 0; i < movies.size(); ++i) {
         if (lastOccurrence.value(movies[i].keyId) != i)
             continue;
-        Movie m = movies[i];
+        Movie &m = movies[i];
         m.createdAt = firstOpen > 0 && storedCreatedAt[i] == firstOpen ? 0 : storedCreatedAt[i];
         updated.append(std::move(m));
     }
@@ -649,6 +719,23 @@ QCoro::Task<> HistoryDb::upsertMovies(QList<Movie> movies)
         if (!movies.isEmpty())
             b.upsertMovies(movies, now);
     });
+}
+
+QCoro::Task<> HistoryDb::storeMovieBatches(std::shared_ptr<MovieBatches> batches)
+{
+    // The titles taken so far, kept by the job: a run again on a replaced
+    // file (see Backend::run) writes them first.
+    auto job = [batches, taken = QList<Movie>(), now = now()](Backend &b) mutable {
+        b.storeMovies(taken, batches.get(), now);
+    };
+    QCoro::Task<> storing = onWorker(std::move(job));
+    try {
+        co_await std::move(storing);
+    } catch (...) {
+        // The reading stops instead of reading on for nobody.
+        batches->abandon();
+        throw;
+    }
 }
 
 QCoro::Task<QList<Movie>> HistoryDb::fetchMovies()

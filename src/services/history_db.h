@@ -23,6 +23,7 @@
 namespace kivelo {
 
 class DbWorker;
+class MovieBatches;
 
 /// The local database "kivelo.db": the catalogue copy and the user's history,
 /// TV progress, favourites, searches and issue reports.
@@ -93,6 +94,12 @@ public:
     /// `created_at`: the key's time stamp; else the stored value; else, on a
     /// first fill, the first-open time; else now.
     QCoro::Task<> upsertMovies(QList<Movie> movies);
+    /// upsertMovies over titles that are still being read: stores each batch
+    /// as it comes, all in one transaction committed once `batches` has ended
+    /// well. When the batches fail, or storing does, nothing is kept and this
+    /// throws. Other work on the database waits until the batches end, so
+    /// this is only started once nothing but the reading is left.
+    QCoro::Task<> storeMovieBatches(std::shared_ptr<MovieBatches> batches);
     /// All stored titles in storage order (order of insertion, a replaced
     /// title counting as newly inserted). A `created_at` equal to the
     /// first-open time reads as 0.

@@ -55,6 +55,11 @@ struct HistoryDb::Backend
 
     void ensureFirstOpen(qint64 now);
     void upsertMovies(const QList<Movie> &movies, qint64 now);
+    /// Writes `taken`, then the titles `batches` gives until it ends (none
+    /// when null), in one transaction committed only at that end; a failure
+    /// of the batches ends it with nothing kept. What is taken from `batches`
+    /// is added to `taken`, which is left empty once the titles are stored.
+    void storeMovies(QList<Movie> &taken, MovieBatches *batches, qint64 now);
     QList<Movie> fetchMovies();
 
     // The last catalogue read, handed out again (implicitly shared, no copy)

@@ -1,8 +1,9 @@
 #include "services/movie_repository.h"
 
-#include "platform/startup_trace.h"
 #include "common/errors.h"
+#include "platform/startup_trace.h"
 #include "services/history_db.h"
+#include "services/movie_batches.h"
 #include "services/new_release_notifier.h"
 
 #include <QFuture>
@@ -154,10 +155,17 @@ QCoro::Task<QList<Movie>> MovieRepository::_syncOnce()
         // other sync can store in between (one runs at a time).
         QSet<QString> known = co_await db().fetchMovieKeys();
         if (known.isEmpty()) {
-            // First fill: nothing is announced. The list is handed over whole,
-            // so it is released on the database's thread once stored.
-            QList<Movie> remote = co_await m_api.fetchMovies();
-            co_await db().upsertMovies(std::move(remote));
+            // First fill: nothing is announced. Storing starts once the whole
+            // answer has arrived (the database never waits on the network)
+            // and takes the titles in batches while the end of the document
+            // is still being read. It is one transaction, committed only once
+            // the whole document has been read well, so a fault found late
+            // keeps nothing.
+            auto batches = std::make_shared<MovieBatches>(m_fillTimes);
+            QCoro::Task<> transferring = m_api.fetchMoviesInBatches(batches);
+            co_await std::move(transferring);
+            QCoro::Task<> storing = db().storeMovieBatches(std::move(batches));
+            co_await std::move(storing);
         } else {
             // The new titles, in document order; the set goes with the reader
             // and is released on its thread.

@@ -4,11 +4,13 @@
 #include "services/api_service.h"
 
 #include <QList>
+#include <memory>
 #include <qcorotask.h>
 
 namespace kivelo {
 
 class HistoryDb;
+struct CatalogueFillTimes;
 
 /// The only way screens get the catalogue: answers from the local copy at
 /// once and brings it up to date from the server in the background. It waits
@@ -35,6 +37,11 @@ public:
     /// twice by syncs that overlap.
     QCoro::Task<QList<Movie>> syncMovies();
 
+    /// Where a first fill run by this repository (or a copy of it) records
+    /// how long its steps took; nothing is recorded without it. For the
+    /// benchmarks.
+    void setFillTimes(std::shared_ptr<CatalogueFillTimes> times) { m_fillTimes = std::move(times); }
+
 private:
     QCoro::Task<QList<Movie>> _syncOnce();
 
@@ -42,6 +49,7 @@ private:
 
     ApiService m_api;
     HistoryDb *m_db;
+    std::shared_ptr<CatalogueFillTimes> m_fillTimes;
 };
 
 } // namespace kivelo

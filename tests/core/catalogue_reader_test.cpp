@@ -1,8 +1,8 @@
+#include "common/errors.h"
 #include "record_printers.h"
 #include "services/api_service.h"
 #include "services/body_decoding.h"
 #include "services/catalogue_reader.h"
-#include "common/errors.h"
 #include "support/qt_printers.h"
 
 #include <functional>
@@ -128,6 +128,78 @@ TEST(CatalogueReader, PiecesReadTheSameAsTheWholeText)
         pieces.push(accented.mid(cut));
         pieces.close();
         EXPECT_EQ(readCatalogue(pieces).first().name, QStringLiteral("Café Café")) << cut;
+    }
+}
+
+// Handed on in batches, the titles settle to what the whole list gives, also
+// when a later "data" member voids batches already handed on; a fault found
+// after batches were handed on still throws the same error. Every batch but
+// the last is full, and none is empty.
+TEST(CatalogueReader, BatchesSettleToTheWholeList)
+{
+    // Collects the batches as a store would: a restart drops what came before.
+    struct Collector final : TitleBatchSink
+    {
+        void titles(QList<Movie> batch) override
+        {
+            sizes.append(batch.size());
+            movies.append(batch);
+        }
+        void restart() override
+        {
+            movies.clear();
+            sizes.clear();
+            ++restarts;
+        }
+        QList<Movie> movies;
+        QList<qsizetype> sizes;
+        int restarts = 0;
+    };
+    const auto titles = [](qsizetype count) {
+        std::string text;
+        for (qsizetype i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"moviename": "T)") + std::to_string(i) + "\"}";
+        return text;
+    };
+    const qsizetype many = kTitleBatchSize * 2 + 5;
+    const struct
+    {
+        std::string document;
+        int restarts;
+    } cases[] = {
+        {R"({"data": [)" + titles(0) + "]}", 0},
+        {R"({"data": [)" + titles(1) + "]}", 0},
+        {R"({"data": [)" + titles(kTitleBatchSize) + "]}", 0},
+        {R"({"data": [)" + titles(many) + "]}", 0},
+        {R"({"data": [)" + titles(many) + R"(], "data": [{"moviename": "B"}]})", 1},
+        {R"({"data": [)" + titles(many) + R"(], "data": null})", 1},
+        {R"({"data": [)" + titles(many) + R"(], "data": 5})", 1},
+        {R"({"data": [)" + titles(many) + ", 3]}", 0},
+        {R"({"data": [)" + titles(many) + "]} x", 0},
+        {R"({"data": [)" + titles(many) + "]", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            c.document.substr(c.document.size() - std::min<size_t>(c.document.size(), 30)));
+        const Outcome expected = outcomeOf([&] { return readCatalogue(c.document); });
+        Collector collector;
+        CataloguePieces pieces;
+        pieces.push(QByteArray::fromStdString(c.document));
+        pieces.close();
+        const Outcome actual = outcomeOf([&] { return readCatalogue(pieces, {}, &collector); });
+        EXPECT_EQ(actual.error, expected.error);
+        EXPECT_EQ(collector.restarts, c.restarts);
+        if (!expected.movies)
+            continue;
+        EXPECT_EQ(actual.movies, QList<Movie>()) << "the titles went to the batches";
+        EXPECT_EQ(collector.movies, *expected.movies);
+        for (qsizetype i = 0; i + 1 < collector.sizes.size(); ++i)
+            EXPECT_EQ(collector.sizes[i], kTitleBatchSize);
+        EXPECT_FALSE(collector.sizes.contains(0));
+        // The body text rule's reading hands on the same batches.
+        Collector fromBody;
+        readCatalogueBody(QByteArray::fromStdString(c.document), "application/json", {}, &fromBody);
+        EXPECT_EQ(fromBody.movies, collector.movies);
     }
 }
 

@@ -1,8 +1,13 @@
 // The catalogue copy and its metadata: first-open time, the one-time reset,
 // created_at rules, storage order and whole-batch stores.
 
+#include "common/errors.h"
 #include "db_test_support.h"
 #include "services/history_db.h"
+#include "services/movie_batches.h"
+
+#include <functional>
+#include <memory>
 
 using namespace kivelo;
 using namespace kivelo::test;
@@ -317,6 +322,117 @@ TEST_F(CatalogueTest, EmptyStoreChangesNothing)
 {
     waitTask(db.upsertMovies({}));
     EXPECT_TRUE(waitTask(db.fetchMovies()).isEmpty());
+}
+
+// --- Titles in batches --------------------------------------------------------------
+
+/// Batches of titles as a reading hands them on, all queued before the store
+/// takes them: the store writes what comes before an end or a failure.
+std::shared_ptr<MovieBatches> queued(const QList<QList<Movie>> &batches)
+{
+    auto queue = std::make_shared<MovieBatches>();
+    for (const QList<Movie> &batch : batches)
+        queue->titles(batch);
+    return queue;
+}
+
+// A store in batches keeps what one store of the whole list keeps, and the
+// list handed out afterwards is what a fresh connection reads.
+TEST_F(CatalogueTest, BatchesStoreWhatOneListStores)
+{
+    waitTask(db.ensureFirstOpen());
+    waitTask(db.upsertMovies({movie("a"), movie("c")}));
+    waitTask(db.fetchMovies());
+    clock = laterSync;
+    auto batches =
+        queued({{movie("b-1700000000"), movie("d")}, {movie("a", "A2"), movie("d", "D2")}});
+    batches->close();
+    waitTask(db.storeMovieBatches(batches));
+    const QList<Movie> handedOut = waitTask(db.fetchMovies());
+
+    HistoryDb fresh(file());
+    EXPECT_EQ(keys(handedOut), (QStringList{"c", "b-1700000000", "a", "d"}));
+    EXPECT_EQ(find(handedOut, "d").name, "D2");
+    EXPECT_EQ(find(handedOut, "d").createdAt, laterSync);
+    EXPECT_EQ(find(handedOut, "a").createdAt, 0) << "a stored title keeps its time";
+    EXPECT_EQ(handedOut, waitTask(fresh.fetchMovies()));
+}
+
+// A later "data" member voids the titles written before it, inside the same
+// transaction: only what follows the restart is kept.
+TEST_F(CatalogueTest, RestartedBatchesKeepOnlyWhatFollows)
+{
+    waitTask(db.upsertMovies({movie("kept")}));
+    auto batches = queued({{movie("x1"), movie("kept", "Replaced")}, {movie("x2")}});
+    batches->restart();
+    batches->titles({movie("y1"), movie("x1", "Again")});
+    batches->close();
+    waitTask(db.storeMovieBatches(batches));
+    const QList<Movie> movies = waitTask(db.fetchMovies());
+    EXPECT_EQ(keys(movies), (QStringList{"kept", "y1", "x1"}));
+    EXPECT_EQ(find(movies, "kept").name, "kept");
+    EXPECT_EQ(find(movies, "x1").name, "Again");
+}
+
+// A failure found after batches were written, whatever its kind, keeps none
+// of them and leaves the catalogue stored before as it was; the reading is
+// told to stop when the store gives up.
+TEST_F(CatalogueTest, LateFailureOfABatchStoreKeepsNothing)
+{
+    waitTask(db.ensureFirstOpen());
+    waitTask(db.upsertMovies({movie("kept", "Kept")}));
+    {
+        RawDb raw(file());
+        raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON movies WHEN NEW.key_id = 'bad' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused by test'); END");
+    }
+    const QList<QList<Movie>> written = {{movie("n1"), movie("kept", "Changed")}, {movie("n2")}};
+    const struct
+    {
+        const char *name;
+        std::function<void(MovieBatches &)> end;
+        const char *error;
+    } cases[] = {
+        {"the reading fails after the last batch",
+         [](MovieBatches &b) {
+             b.fail(std::make_exception_ptr(FormatError(QStringLiteral("broken at the end"))));
+         },
+         "broken at the end"},
+        {"the database refuses a title of the last batch",
+         [](MovieBatches &b) {
+             b.titles({movie("n3"), movie("bad")});
+             b.close();
+         },
+         "refused by test"},
+        {"the reading fails after a restart",
+         [](MovieBatches &b) {
+             b.restart();
+             b.titles({movie("n4")});
+             b.fail(std::make_exception_ptr(FormatError(QStringLiteral("broken after"))));
+         },
+         "broken after"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto batches = queued(written);
+        c.end(*batches);
+        try {
+            waitTask(db.storeMovieBatches(batches));
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::exception &error) {
+            EXPECT_TRUE(std::string(error.what()).find(c.error) != std::string::npos)
+                << error.what();
+        }
+        const QList<Movie> movies = waitTask(db.fetchMovies());
+        EXPECT_EQ(keys(movies), QStringList{"kept"});
+        EXPECT_EQ(movies.first().name, "Kept");
+        EXPECT_THROW(batches->titles({movie("late")}), Error) << "the reading is told to stop";
+    }
+    // The connection is usable afterwards: no transaction was left open.
+    auto batches = queued({{movie("n5")}});
+    batches->close();
+    waitTask(db.storeMovieBatches(batches));
+    EXPECT_EQ(keys(waitTask(db.fetchMovies())), (QStringList{"kept", "n5"}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <vector>
 
 using namespace kivelo;
@@ -157,40 +158,85 @@ TEST_F(CatalogueSync, BrokenServerLeavesTheLocalCopyUnchanged)
     EXPECT_TRUE(notifications->shown.isEmpty());
 }
 
-// A first fill stores titles while the document is still arriving; a fault
-// found after some were stored must leave nothing behind, or the next sync
-// would take the rest for new releases.
+// A first fill stores titles while the end of the document is still being
+// read; a fault found after some were stored must leave nothing of the fill
+// behind (or the next sync would take the rest for new releases) and keep
+// what was stored before it.
 TEST_F(CatalogueSync, FirstFillThatFailsLateKeepsNothing)
 {
     // Large enough that several batches are stored before the fault.
     const nlohmann::json whole = nlohmann::json::parse(DevServer::generateCatalogue(7000));
     nlohmann::json brokenAtTheEnd = whole;
     brokenAtTheEnd["data"].push_back(42);
+    const std::string lastKey = whole["data"].back()["moviekey"];
+
+    // A title without a key: stored, yet the next sync is still a first fill.
+    Movie keyless;
+    keyless.name = QStringLiteral("Stored before");
+    test::waitTask(db->upsertMovies({keyless}));
+    const QStringList before = keysOf(test::waitTask(db->fetchMovies()));
+    const auto refuseLastTitle = [&](bool refuse) {
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath("kivelo.db").toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000);
+        const std::string sql =
+            refuse ? "CREATE TRIGGER refuse BEFORE INSERT ON movies WHEN NEW.key_id = '" + lastKey +
+                         "' BEGIN SELECT RAISE(ABORT, 'refused by test'); END"
+                   : "DROP TRIGGER refuse";
+        EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    };
 
     const struct
     {
         const char *name;
         nlohmann::json document;
         Fault fault;
+        bool refuseLast;
     } cases[] = {
-        {"an element that is not a title, last", brokenAtTheEnd, Fault{}},
-        {"cut off half-way", whole, Fault::cut()},
+        {"an element that is not a title, last", brokenAtTheEnd, Fault{}, false},
+        {"the database refuses the last title", whole, Fault{}, true},
+        {"cut off half-way", whole, Fault::cut(), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         server->setCatalogueDocument(c.document);
         server->setFault("/catalogue/", c.fault);
-        EXPECT_TRUE(test::waitTask(repository().syncMovies()).isEmpty());
-        EXPECT_TRUE(test::waitTask(db->fetchMovies()).isEmpty());
+        if (c.refuseLast)
+            refuseLastTitle(true);
+        EXPECT_EQ(keysOf(test::waitTask(repository().syncMovies())), before);
+        EXPECT_EQ(keysOf(test::waitTask(db->fetchMovies())), before);
         EXPECT_TRUE(test::waitTask(db->fetchMovieKeys()).isEmpty());
+        if (c.refuseLast)
+            refuseLastTitle(false);
     }
     server->clearFaults();
     server->setCatalogueDocument(whole);
 
     const QList<Movie> filled = test::waitTask(repository().syncMovies());
-    EXPECT_EQ(keysOf(filled), keysOf(ApiService::moviesFromDocument(whole)));
+    EXPECT_EQ(keysOf(filled), before + keysOf(ApiService::moviesFromDocument(whole)));
     EXPECT_EQ(keysOf(test::waitTask(db->fetchMovies())), keysOf(filled));
     EXPECT_TRUE(notifications->shown.isEmpty());
+}
+
+// A first fill starts its write transaction only once the whole answer has
+// arrived: database work asked for while the answer is held back is done at
+// once, not after the fill.
+TEST_F(CatalogueSync, FirstFillLeavesTheDatabaseFreeWhileTheAnswerIsOnItsWay)
+{
+    server->setFault("/catalogue/", Fault::slow(3000));
+    MovieRepository repo = repository();
+    QCoro::Task<QList<Movie>> sync = repo.syncMovies();
+    ASSERT_TRUE(spinUntil([&] { return server->requestCount("/catalogue/data.json") == 1; }));
+
+    FavoriteEntry favourite;
+    favourite.movieKey = QStringLiteral("fav");
+    test::waitTask(db->upsertFavorite(favourite));
+    EXPECT_TRUE(test::waitTask(db->isFavorite(QStringLiteral("fav"))));
+    EXPECT_FALSE(sync.isReady()) << "the answer was still on its way";
+
+    EXPECT_EQ(keysOf(test::waitTask(std::move(sync))), keysOf(documentTitles()));
+    server->clearFaults();
 }
 
 TEST_F(CatalogueSync, FirstRunWithoutNetworkGivesAnEmptyList)

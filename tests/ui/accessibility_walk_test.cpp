@@ -47,6 +47,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -512,7 +513,10 @@ const ScreenCase kScreens[] = {
      },
      [](AppRun &app) {
          QQuickItem *message = firstDrawn(app, QStringLiteral("searchMessage"));
-         return message && message->property("text").toString() == "No results found";
+         // Compared in the language shown, which the longer-language walk changes.
+         return message &&
+                message->property("text").toString() ==
+                    QCoreApplication::translate("kivelo::SearchScreen", "No results found");
      }},
     {"MovieDetail", true,
      [](AppRun &app) {
@@ -617,6 +621,101 @@ TEST_P(AccessibilityWalkTest, EveryDrawnControlAndTextIsNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AccessibilityWalkTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- longer languages ---------------------------------------------------------
+//
+// Every screen again at 800×600 with the pseudo-translation (each text about
+// 40 % longer, accented; scripts/pseudo-translate): a text that no longer
+// fits its box must be elided or wrapped, never run over what is beside it.
+
+namespace {
+
+/// A text drawn wider or taller than its own box without being elided.
+QStringList overflowingTexts(QQuickWindow *window)
+{
+    QStringList faults;
+    for (QQuickItem *item : drawnItems(window)) {
+        if (!item->inherits("QQuickText") || wordsOf(item).isEmpty())
+            continue;
+        const qreal overWidth = item->property("contentWidth").toReal() - item->width();
+        const qreal overHeight = item->property("contentHeight").toReal() - item->height();
+        if ((overWidth > 1 || overHeight > 1) && !item->property("truncated").toBool()) {
+            faults << QStringLiteral("%1 runs %2×%3 px out of its box")
+                          .arg(QString::fromStdString(describe(item)))
+                          .arg(std::max<qreal>(0, overWidth), 0, 'f', 0)
+                          .arg(std::max<qreal>(0, overHeight), 0, 'f', 0);
+        }
+    }
+    return faults;
+}
+
+bool showsPseudoTexts(QQuickWindow *window)
+{
+    const QList<QQuickItem *> items = drawnItems(window);
+    return std::any_of(items.begin(), items.end(),
+                       [](QQuickItem *item) { return wordsOf(item).contains(QChar(0x00b7)); });
+}
+
+class PseudoTranslatedScreenTest : public ::testing::TestWithParam<ScreenCase>
+{
+protected:
+    void SetUp() override
+    {
+#ifndef KIVELO_PSEUDO_QM
+        GTEST_SKIP() << "built without Qt's translation tools";
+#else
+        ASSERT_TRUE(m_translator.load(QStringLiteral(KIVELO_PSEUDO_QM)));
+        QCoreApplication::installTranslator(&m_translator);
+        resetWorld();
+        removeFavorites();
+#endif
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        g_downloads.reset();
+        removeFavorites();
+    }
+
+    QTranslator m_translator;
+};
+
+} // namespace
+
+TEST_P(PseudoTranslatedScreenTest, EveryTextFitsOrIsElidedAt800x600)
+{
+    const ScreenCase &screen = GetParam();
+    if (screen.signedIn)
+        AuthStorage::writeSession(true, {{"username", "ana"}});
+    AppRun app(QSize(800, 600));
+    ASSERT_TRUE(app.waitForScreen(screen.signedIn ? QStringLiteral("homeScreen")
+                                                  : QStringLiteral("loginScreen")));
+    ASSERT_NO_FATAL_FAILURE(screen.open(app));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.settled(app); }, 20000))
+        << screen.name << " did not settle";
+    saveShotWhen(
+        app.window(), QStringLiteral("pseudo_") + QString::fromLatin1(screen.name),
+        [&] { return picturesSettled(app.currentScreen()); }, 10000);
+    EXPECT_TRUE(showsPseudoTexts(app.window())) << "the pseudo-translation is not in use";
+
+    QStringList faults;
+    for (int view = 1;; ++view) {
+        for (const QString &fault : overflowingTexts(app.window())) {
+            if (!faults.contains(fault))
+                faults << fault;
+        }
+        if (!screen.scroller || !scrollOnePage(app, QString::fromLatin1(screen.scroller)))
+            break;
+        ASSERT_LT(view, 40) << screen.scroller << " did not come to its end";
+    }
+    EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PseudoTranslatedScreenTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ScreenCase> &info) {
                              return std::string(info.param.name);
                          });

@@ -302,9 +302,11 @@ bool picturesSettled(QQuickItem *root)
 
 bool hubShown(AppRun &app)
 {
+    // The cards have arrived; in a small window their titles may all be
+    // below its edge.
     return !shows(app, QStringLiteral("hubProgress")) &&
            shows(app, QStringLiteral("hubSections")) &&
-           shows(app, QStringLiteral("movieCardTitle")) && shows(app, QStringLiteral("heroTitle"));
+           app.find(QStringLiteral("movieCardTitle")) && shows(app, QStringLiteral("heroTitle"));
 }
 
 void selectTab(AppRun &app, int index)
@@ -317,6 +319,15 @@ void openFirstCard(AppRun &app)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return hubShown(app); }, 15000));
     QQuickItem *title = firstDrawn(app, QStringLiteral("movieCardTitle"));
+    if (!title) {
+        // A small window shows the first row's cards further down.
+        QQuickItem *view = app.find(QStringLiteral("hubSections"));
+        ASSERT_NE(view, nullptr);
+        FrameWatch frames(app.window());
+        view->setProperty("contentY", view->property("contentY").toReal() + 300);
+        ASSERT_TRUE(frames.waitForNextFrame());
+        title = firstDrawn(app, QStringLiteral("movieCardTitle"));
+    }
     ASSERT_NE(title, nullptr);
     app.click(buttonAbove(title));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
@@ -633,13 +644,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, AccessibilityWalkTest, ::testing::ValuesIn(kSc
 
 namespace {
 
-/// A text drawn wider or taller than its own box without being elided.
+bool insideScroller(const QQuickItem *item)
+{
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable"))
+            return true;
+    }
+    return false;
+}
+
+/// A text drawn wider or taller than its own box without being elided, or
+/// pushed past the window's edge where nothing scrolls it back into view.
 QStringList overflowingTexts(QQuickWindow *window)
 {
     QStringList faults;
-    for (QQuickItem *item : drawnItems(window)) {
+    const QRectF windowArea(QPointF(0, 0), QSizeF(window->size()));
+    // Everything shown, wherever it is: a text pushed wholly out of the
+    // window is not among what is drawn.
+    QList<QQuickItem *> shown;
+    collectDrawn(window->contentItem(), QRectF(-1e6, -1e6, 2e6, 2e6), shown);
+    for (QQuickItem *item : shown) {
         if (!item->inherits("QQuickText") || wordsOf(item).isEmpty())
             continue;
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        if (!windowArea.adjusted(-1, -1, 1, 1).contains(box) && !insideScroller(item)) {
+            faults << QStringLiteral("%1 is cut by the window's edge")
+                          .arg(QString::fromStdString(describe(item)));
+            continue;
+        }
         const qreal overWidth = item->property("contentWidth").toReal() - item->width();
         const qreal overHeight = item->property("contentHeight").toReal() - item->height();
         if ((overWidth > 1 || overHeight > 1) && !item->property("truncated").toBool()) {
@@ -652,13 +684,6 @@ QStringList overflowingTexts(QQuickWindow *window)
     return faults;
 }
 
-bool showsPseudoTexts(QQuickWindow *window)
-{
-    const QList<QQuickItem *> items = drawnItems(window);
-    return std::any_of(items.begin(), items.end(),
-                       [](QQuickItem *item) { return wordsOf(item).contains(QChar(0x00b7)); });
-}
-
 class PseudoTranslatedScreenTest : public ::testing::TestWithParam<ScreenCase>
 {
 protected:
@@ -669,6 +694,9 @@ protected:
 #else
         ASSERT_TRUE(m_translator.load(QStringLiteral(KIVELO_PSEUDO_QM)));
         QCoreApplication::installTranslator(&m_translator);
+        ASSERT_NE(QCoreApplication::translate("kivelo::SearchScreen", "No results found"),
+                  QStringLiteral("No results found"))
+            << "the pseudo-translation is not in use";
         resetWorld();
         removeFavorites();
 #endif
@@ -694,12 +722,15 @@ TEST_P(PseudoTranslatedScreenTest, EveryTextFitsOrIsElidedAt800x600)
     ASSERT_TRUE(app.waitForScreen(screen.signedIn ? QStringLiteral("homeScreen")
                                                   : QStringLiteral("loginScreen")));
     ASSERT_NO_FATAL_FAILURE(screen.open(app));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.settled(app); }, 20000))
-        << screen.name << " did not settle";
+    const bool settled = QTest::qWaitFor([&] { return screen.settled(app); }, 20000);
+    if (!settled) {
+        saveShot(app.window(),
+                 QStringLiteral("pseudo_unsettled_") + QString::fromLatin1(screen.name));
+    }
+    ASSERT_TRUE(settled) << screen.name << " did not settle";
     saveShotWhen(
         app.window(), QStringLiteral("pseudo_") + QString::fromLatin1(screen.name),
         [&] { return picturesSettled(app.currentScreen()); }, 10000);
-    EXPECT_TRUE(showsPseudoTexts(app.window())) << "the pseudo-translation is not in use";
 
     QStringList faults;
     for (int view = 1;; ++view) {

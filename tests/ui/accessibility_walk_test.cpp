@@ -47,6 +47,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -301,9 +302,11 @@ bool picturesSettled(QQuickItem *root)
 
 bool hubShown(AppRun &app)
 {
+    // The cards have arrived; in a small window their titles may all be
+    // below its edge.
     return !shows(app, QStringLiteral("hubProgress")) &&
            shows(app, QStringLiteral("hubSections")) &&
-           shows(app, QStringLiteral("movieCardTitle")) && shows(app, QStringLiteral("heroTitle"));
+           app.find(QStringLiteral("movieCardTitle")) && shows(app, QStringLiteral("heroTitle"));
 }
 
 void selectTab(AppRun &app, int index)
@@ -316,6 +319,15 @@ void openFirstCard(AppRun &app)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return hubShown(app); }, 15000));
     QQuickItem *title = firstDrawn(app, QStringLiteral("movieCardTitle"));
+    if (!title) {
+        // A small window shows the first row's cards further down.
+        QQuickItem *view = app.find(QStringLiteral("hubSections"));
+        ASSERT_NE(view, nullptr);
+        FrameWatch frames(app.window());
+        view->setProperty("contentY", view->property("contentY").toReal() + 300);
+        ASSERT_TRUE(frames.waitForNextFrame());
+        title = firstDrawn(app, QStringLiteral("movieCardTitle"));
+    }
     ASSERT_NE(title, nullptr);
     app.click(buttonAbove(title));
     ASSERT_TRUE(app.waitForScreen(QStringLiteral("detailScreen")));
@@ -512,7 +524,10 @@ const ScreenCase kScreens[] = {
      },
      [](AppRun &app) {
          QQuickItem *message = firstDrawn(app, QStringLiteral("searchMessage"));
-         return message && message->property("text").toString() == "No results found";
+         // Compared in the language shown, which the longer-language walk changes.
+         return message &&
+                message->property("text").toString() ==
+                    QCoreApplication::translate("kivelo::SearchScreen", "No results found");
      }},
     {"MovieDetail", true,
      [](AppRun &app) {
@@ -617,6 +632,121 @@ TEST_P(AccessibilityWalkTest, EveryDrawnControlAndTextIsNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AccessibilityWalkTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- longer languages ---------------------------------------------------------
+//
+// Every screen again at 800×600 with the pseudo-translation (each text about
+// 40 % longer, accented; scripts/pseudo-translate): a text that no longer
+// fits its box must be elided or wrapped, never run over what is beside it.
+
+namespace {
+
+bool insideScroller(const QQuickItem *item)
+{
+    for (const QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable"))
+            return true;
+    }
+    return false;
+}
+
+/// A text drawn wider or taller than its own box without being elided, or
+/// pushed past the window's edge where nothing scrolls it back into view.
+QStringList overflowingTexts(QQuickWindow *window)
+{
+    QStringList faults;
+    const QRectF windowArea(QPointF(0, 0), QSizeF(window->size()));
+    // Everything shown, wherever it is: a text pushed wholly out of the
+    // window is not among what is drawn.
+    QList<QQuickItem *> shown;
+    collectDrawn(window->contentItem(), QRectF(-1e6, -1e6, 2e6, 2e6), shown);
+    for (QQuickItem *item : shown) {
+        if (!item->inherits("QQuickText") || wordsOf(item).isEmpty())
+            continue;
+        const QRectF box = item->mapRectToScene(item->boundingRect());
+        if (!windowArea.adjusted(-1, -1, 1, 1).contains(box) && !insideScroller(item)) {
+            faults << QStringLiteral("%1 is cut by the window's edge")
+                          .arg(QString::fromStdString(describe(item)));
+            continue;
+        }
+        const qreal overWidth = item->property("contentWidth").toReal() - item->width();
+        const qreal overHeight = item->property("contentHeight").toReal() - item->height();
+        if ((overWidth > 1 || overHeight > 1) && !item->property("truncated").toBool()) {
+            faults << QStringLiteral("%1 runs %2×%3 px out of its box")
+                          .arg(QString::fromStdString(describe(item)))
+                          .arg(std::max<qreal>(0, overWidth), 0, 'f', 0)
+                          .arg(std::max<qreal>(0, overHeight), 0, 'f', 0);
+        }
+    }
+    return faults;
+}
+
+class PseudoTranslatedScreenTest : public ::testing::TestWithParam<ScreenCase>
+{
+protected:
+    void SetUp() override
+    {
+#ifndef KIVELO_PSEUDO_QM
+        GTEST_SKIP() << "built without Qt's translation tools";
+#else
+        ASSERT_TRUE(m_translator.load(QStringLiteral(KIVELO_PSEUDO_QM)));
+        QCoreApplication::installTranslator(&m_translator);
+        ASSERT_NE(QCoreApplication::translate("kivelo::SearchScreen", "No results found"),
+                  QStringLiteral("No results found"))
+            << "the pseudo-translation is not in use";
+        resetWorld();
+        removeFavorites();
+#endif
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        g_downloads.reset();
+        removeFavorites();
+    }
+
+    QTranslator m_translator;
+};
+
+} // namespace
+
+TEST_P(PseudoTranslatedScreenTest, EveryTextFitsOrIsElidedAt800x600)
+{
+    const ScreenCase &screen = GetParam();
+    if (screen.signedIn)
+        AuthStorage::writeSession(true, {{"username", "ana"}});
+    AppRun app(QSize(800, 600));
+    ASSERT_TRUE(app.waitForScreen(screen.signedIn ? QStringLiteral("homeScreen")
+                                                  : QStringLiteral("loginScreen")));
+    ASSERT_NO_FATAL_FAILURE(screen.open(app));
+    const bool settled = QTest::qWaitFor([&] { return screen.settled(app); }, 20000);
+    if (!settled) {
+        saveShot(app.window(),
+                 QStringLiteral("pseudo_unsettled_") + QString::fromLatin1(screen.name));
+    }
+    ASSERT_TRUE(settled) << screen.name << " did not settle";
+    saveShotWhen(
+        app.window(), QStringLiteral("pseudo_") + QString::fromLatin1(screen.name),
+        [&] { return picturesSettled(app.currentScreen()); }, 10000);
+
+    QStringList faults;
+    for (int view = 1;; ++view) {
+        for (const QString &fault : overflowingTexts(app.window())) {
+            if (!faults.contains(fault))
+                faults << fault;
+        }
+        if (!screen.scroller || !scrollOnePage(app, QString::fromLatin1(screen.scroller)))
+            break;
+        ASSERT_LT(view, 40) << screen.scroller << " did not come to its end";
+    }
+    EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PseudoTranslatedScreenTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ScreenCase> &info) {
                              return std::string(info.param.name);
                          });

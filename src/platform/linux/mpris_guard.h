@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/guarded_call.h"
 #include "platform/media_controls.h"
-
-#include <exception>
 
 namespace kivelo::mpris {
 
@@ -10,13 +9,7 @@ namespace kivelo::mpris {
 /// carries it out may reach the bus's dispatch.
 template <typename Action> void guarded(const char *request, Action &&action) noexcept
 {
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcMediaControls) << request << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcMediaControls) << request << "failed";
-    }
+    guardedCall(lcMediaControls, request, std::forward<Action>(action));
 }
 
 } // namespace kivelo::mpris

@@ -1,5 +1,7 @@
 #include "screens/playback/player_media_session.h"
 
+#include "common/guarded_call.h"
+#include "platform/gui/window_placement.h"
 #include "platform/media_controls.h"
 #include "screens/playback/player_screen.h"
 
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace kivelo {
 
@@ -18,13 +19,7 @@ namespace {
 // What the desktop asks runs from the bus's dispatch: nothing may be thrown back into it.
 template <typename Action> void guarded(const char *request, Action &&action) noexcept
 {
-    try {
-        action();
-    } catch (const std::exception &e) {
-        qCWarning(lcPlayerScreen) << "media control" << request << "failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcPlayerScreen) << "media control" << request << "failed";
-    }
+    guardedCall(lcPlayerScreen, request, std::forward<Action>(action));
 }
 
 } // namespace
@@ -215,13 +210,7 @@ void PlayerMediaSession::setVolume(double volume)
 void PlayerMediaSession::raise()
 {
     QQuickItem *video = m_screen.video();
-    QQuickWindow *window = video ? video->window() : nullptr;
-    if (!window)
-        return;
-    if (window->windowStates() & Qt::WindowMinimized)
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-    window->raise();
-    window->requestActivate();
+    bringToFront(video ? video->window() : nullptr);
 }
 
 } // namespace kivelo

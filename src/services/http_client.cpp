@@ -119,6 +119,9 @@ QString durationText(std::chrono::milliseconds duration)
     return QStringLiteral("%1 ms").arg(ms);
 }
 
+/// The most of an answer Qt reads ahead of us.
+constexpr qint64 kReadBufferBytes = qint64(4) << 20;
+
 /// What the reply's signal handlers collect while the transfer runs. Shared
 /// with them, so a late signal never reaches a finished coroutine's frame.
 struct Transfer
@@ -161,6 +164,15 @@ void take(QNetworkReply *reply, Transfer &transfer)
 /// takes longer than its deadline.
 void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer)
 {
+    // Qt's network thread otherwise reads on for as long as the server sends
+    // faster than this thread takes the pieces, and holds back readyRead and
+    // downloadProgress until it falls behind: a fast server then filled
+    // memory far past the size limit while the stall limit, seeing nothing
+    // move, ended a flowing transfer (seen with a local server sending an
+    // endless body to a loaded machine: 250 MB read, no signal for 10 s).
+    // A bounded buffer makes that thread wait for this one. Set before the
+    // request starts, which Qt does on the next turn of the event loop.
+    reply->setReadBufferSize(kReadBufferBytes);
     // Unlike the stall limit, never restarted: a byte now and then does not
     // keep a request alive past its deadline.
     auto *deadline = new QTimer(reply);

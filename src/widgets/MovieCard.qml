@@ -12,23 +12,6 @@ AbstractButton {
     property string name
     property bool recentlyAdded: false
 
-    // The play mark in the middle of a hovered card.
-    component HoverPlayButton: Rectangle {
-        objectName: "_HoverPlayButton"
-        width: 40
-        height: 40
-        radius: width / 2
-        color: AppTheme.hoverPlayDisc
-        VectorIcon {
-            anchors.centerIn: parent
-            anchors.horizontalCenterOffset: 1
-            width: 22
-            height: 22
-            name: "play"
-            color: AppTheme.hoverPlayIcon
-        }
-    }
-
     implicitWidth: 164
     implicitHeight: 132
     hoverEnabled: true

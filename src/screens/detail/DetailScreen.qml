@@ -64,21 +64,6 @@ Page {
         }
     }
 
-    // A small translucent rounded button with a white icon, for the top bar;
-    // its text is its tooltip and its name for assistive technology.
-    component TopGlassButton: KIconButton {
-        objectName: "_TopGlassButton"
-        implicitWidth: 44
-        implicitHeight: 44
-        radius: AppTheme.glassButtonRadius
-        fill: AppTheme.glassButtonFill
-        hoverFill: AppTheme.glassButtonHoverFill
-        pressedFill: AppTheme.glassButtonHoverFill
-        borderColor: AppTheme.glassButtonBorder
-        borderWidth: 1
-        iconColor: AppTheme.onArtwork
-    }
-
     background: DetailBackdrop {
         bannerUrl: detailController.bannerUrl
     }

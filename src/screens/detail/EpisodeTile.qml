@@ -24,29 +24,6 @@ AbstractButton {
             tile.controller.playEpisode(tile.index)
     }
 
-    // A small rounded chip of the tile: its label in small semi-bold type,
-    // in `labelColor` (a muted white unless given).
-    component EpisodeChip: Rectangle {
-        property string label
-        property color labelColor: AppTheme.onArtworkSoft
-
-        objectName: "_EpisodeChip"
-        implicitWidth: chipLabel.implicitWidth + 16
-        implicitHeight: chipLabel.implicitHeight + 8
-        radius: height / 2
-        color: AppTheme.episodeChipFill
-        Accessible.role: Accessible.StaticText
-        Accessible.name: label
-        KLabel {
-            id: chipLabel
-            anchors.centerIn: parent
-            text: parent.label
-            color: parent.labelColor
-            font: AppTheme.labelSmall
-            Accessible.ignored: true
-        }
-    }
-
     objectName: "episodeTile"
     padding: 12
     // Only an episode with a stream is a tap target.

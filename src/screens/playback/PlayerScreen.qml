@@ -119,29 +119,15 @@ Page {
     }
 
     // 2 and 3. The notices in the middle.
-    component Notice: Rectangle {
-        property alias text: noticeLabel.text
-        anchors.centerIn: parent
-        width: noticeLabel.implicitWidth + 36
-        height: noticeLabel.implicitHeight + 18
-        radius: 12
-        color: AppTheme.playerControlBackground
-        border.width: 1
-        border.color: AppTheme.primary
-        KLabel {
-            id: noticeLabel
-            anchors.centerIn: parent
-            color: AppTheme.playerForeground
-            font: AppTheme.titleMedium
-        }
-    }
     Notice {
         objectName: "holdNotice"
+        anchors.centerIn: parent
         visible: page.chrome && player.holdBoost
         text: qsTr("2x Speed")
     }
     Notice {
         objectName: "seekNotice"
+        anchors.centerIn: parent
         visible: page.chrome && player.seekOverlayText !== ""
         text: player.seekOverlayText
     }

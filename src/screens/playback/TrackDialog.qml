@@ -30,51 +30,6 @@ Popup {
     padding: 20
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
 
-    // One option of the dialog: its label and a round mark.
-    component TrackOptionTile: AbstractButton {
-        id: tile
-        property bool selected
-        focusPolicy: Qt.StrongFocus
-        hoverEnabled: true
-        implicitHeight: 44
-        Accessible.role: Accessible.RadioButton
-        Accessible.name: text
-        Accessible.checked: selected
-        background: Rectangle {
-            color: tile.hovered ? AppTheme.hoverOverlay : "transparent"
-            border.width: tile.visualFocus ? 2 : 0
-            border.color: AppTheme.playerForeground
-        }
-        contentItem: RowLayout {
-            spacing: 12
-            KLabel {
-                Layout.fillWidth: true
-                text: tile.text
-                color: AppTheme.playerForeground
-                font: AppTheme.bodyMedium
-                elide: Text.ElideRight
-            }
-            Rectangle {
-                implicitWidth: 20
-                implicitHeight: 20
-                radius: 10
-                color: "transparent"
-                border.width: 2
-                border.color: tile.selected ? AppTheme.primary : AppTheme.playerSoftText
-                Behavior on border.color { ColorAnimation { duration: 160 } }
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 10
-                    height: 10
-                    radius: 5
-                    color: AppTheme.primary
-                    scale: tile.selected ? 1 : 0
-                    Behavior on scale { NumberAnimation { duration: 160 } }
-                }
-            }
-        }
-    }
-
     background: Rectangle {
         color: AppTheme.sheetBackground
         radius: 16

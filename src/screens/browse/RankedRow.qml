@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// "Top 10 Picks": every card in front of its large rank numeral, no arrows.
+Column {
+    id: ranked
+    property HubRowModel row
+    readonly property alias list: items
+
+    objectName: "_RankedRow"
+    visible: row !== null && row.count > 0
+    spacing: 10
+    Accessible.role: Accessible.Grouping
+    Accessible.name: row ? row.title : ""
+
+    SectionHeader {
+        objectName: "sectionTitle"
+        x: 20
+        width: ranked.width - 40
+        title: ranked.row ? ranked.row.title : ""
+    }
+    KHorizontalListView {
+        id: items
+        objectName: "sectionCards"
+        width: ranked.width
+        height: 170
+        leftMargin: 20
+        rightMargin: 20
+        spacing: 10
+        clip: true
+        model: ranked.row
+        delegate: Item {
+            id: rankedItem
+            required property int index
+            required property string name
+            required property string bannerUrl
+            required property bool recentlyAdded
+            required property string rank
+            width: 56 + 164
+            height: 170
+
+            KLabel {
+                objectName: "rankNumeral"
+                x: 0
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: -14
+                text: rankedItem.rank
+                font: AppTheme.rankNumeralFont
+                color: AppTheme.rankNumeral
+                Accessible.ignored: true
+            }
+            MovieCard {
+                x: 56
+                y: (parent.height - height) / 2
+                width: 164
+                height: 132
+                name: rankedItem.name
+                bannerUrl: rankedItem.bannerUrl
+                recentlyAdded: rankedItem.recentlyAdded
+                // The numeral drawn behind the card.
+                Accessible.description: qsTr("Rank %1").arg(rankedItem.rank)
+                onClicked: ranked.row.open(rankedItem.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kivelo
+
+// A small tile of the hero card with a white icon above a bold label.
+AbstractButton {
+    id: action
+    property string iconName
+    property bool iconFilled: false
+
+    implicitWidth: Math.max(86, actionLabel.implicitWidth + 28)
+    implicitHeight: 70
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+
+    contentItem: Item {
+        Column {
+            anchors.centerIn: parent
+            spacing: 6
+            VectorIcon {
+                objectName: "detailActionIcon"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 24
+                height: 24
+                name: action.iconName
+                filled: action.iconFilled
+                color: AppTheme.onArtwork
+            }
+            KLabel {
+                id: actionLabel
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: action.text
+                font: AppTheme.labelLarge
+                color: AppTheme.onArtwork
+                Accessible.ignored: true
+            }
+        }
+    }
+    background: Rectangle {
+        radius: AppTheme.detailActionRadius
+        color: action.hovered || action.down ? AppTheme.detailActionHoverFill
+                                             : AppTheme.detailActionFill
+        border.width: action.visualFocus ? 2 : 0
+        border.color: AppTheme.onSurface
+    }
+}

@@ -54,14 +54,11 @@ Button {
             elevation: AppTheme.raisedButtonElevation
             color: AppTheme.raisedButtonShadow
         }
-        Rectangle {
+        PressableSurface {
             anchors.fill: parent
+            target: control
             radius: height / 2
-            color: control.down ? AppTheme.pressedShade(AppTheme.secondary)
-                                : control.hovered ? AppTheme.hoverShade(AppTheme.secondary)
-                                                  : AppTheme.secondary
-            border.width: control.visualFocus ? 2 : 0
-            border.color: AppTheme.onSurface
+            fill: AppTheme.secondary
         }
     }
 }

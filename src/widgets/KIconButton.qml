@@ -42,11 +42,14 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
+    background: PressableSurface {
+        target: control
         radius: control.radius
-        color: control.down ? control.pressedFill
-                            : control.hovered ? control.hoverFill : control.fill
-        border.width: control.visualFocus ? 2 : control.borderWidth
-        border.color: control.visualFocus ? control.focusColor : control.borderColor
+        fill: control.fill
+        hoverFill: control.hoverFill
+        pressedFill: control.pressedFill
+        borderWidth: control.borderWidth
+        borderColor: control.borderColor
+        focusColor: control.focusColor
     }
 }

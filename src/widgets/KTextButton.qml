@@ -26,12 +26,9 @@ Button {
         Accessible.ignored: true
     }
 
-    background: Rectangle {
+    background: PressableSurface {
+        target: control
         implicitHeight: 40
         radius: height / 2
-        color: control.down ? AppTheme.pressedOverlay
-                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: control.visualFocus ? 2 : 0
-        border.color: AppTheme.onSurface
     }
 }

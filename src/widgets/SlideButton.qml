@@ -36,16 +36,14 @@ AbstractButton {
             Accessible.ignored: true
         }
     }
-    background: Rectangle {
+    background: PressableSurface {
+        target: button
         implicitHeight: 44
         radius: height / 2
-        color: button.filled
-               ? (button.down ? AppTheme.pressedShade(AppTheme.primary)
-                              : button.hovered ? AppTheme.hoverShade(AppTheme.primary)
-                                               : AppTheme.primary)
-               : (button.down ? AppTheme.pressedOverlay
-                              : button.hovered ? AppTheme.hoverOverlay : "transparent")
-        border.width: button.filled ? (button.visualFocus ? 2 : 0) : (button.visualFocus ? 2.5 : 1.5)
-        border.color: AppTheme.heroOutline
+        fill: button.filled ? AppTheme.primary : "transparent"
+        borderWidth: button.filled ? 0 : 1.5
+        borderColor: AppTheme.heroOutline
+        focusWidth: button.filled ? 2 : 2.5
+        focusColor: AppTheme.heroOutline
     }
 }

@@ -23,36 +23,15 @@ Page {
         movies: page.movies
     }
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                onClicked: Navigator.pop()
-            }
-            KSearchField {
-                id: field
-                objectName: "categorySearchField"
-                Layout.fillWidth: true
-                dense: true
-                hint: qsTr("Search in %1").arg(page.title)
-                showClear: !controller.queryBlank
-                onTextChanged: controller.query = text
-            }
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppTheme.divider
+    header: ScreenHeader {
+        KSearchField {
+            id: field
+            objectName: "categorySearchField"
+            Layout.fillWidth: true
+            dense: true
+            hint: qsTr("Search in %1").arg(page.title)
+            showClear: !controller.queryBlank
+            onTextChanged: controller.query = text
         }
     }
 
@@ -129,12 +108,9 @@ Page {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                     }
-                    Rectangle {
+                    PressableSurface {
                         anchors.fill: parent
-                        color: tile.down ? AppTheme.pressedOverlay
-                                         : tile.hovered ? AppTheme.hoverOverlay : "transparent"
-                        border.width: tile.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
+                        target: tile
                         radius: AppTheme.posterTileRadius
                     }
                 }

@@ -51,14 +51,14 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        delegate: AbstractButton {
-            id: row
+        delegate: PosterListRow {
+            id: favorite
             required property int index
-            required property string title
-            required property string posterUrl
+            required title
+            required posterUrl
             required property string yearGenres
             required property string durationLine
-            required property string ratingText
+            required ratingText
             required property bool hasRating
             required property string description
             required property bool hasDescription
@@ -67,103 +67,34 @@ Item {
 
             objectName: "favoriteRow"
             width: ListView.view.width
-            hoverEnabled: true
-            focusPolicy: Qt.StrongFocus
-            padding: 12
-            Accessible.role: Accessible.Button
             Accessible.name: title
             Accessible.description: details
             onClicked: controller.open(index)
 
-            background: Rectangle {
-                radius: AppTheme.listRowRadius
-                color: row.down ? AppTheme.pressedShade(AppTheme.surface)
-                                : row.hovered ? AppTheme.hoverShade(AppTheme.surface)
-                                              : AppTheme.surface
-                border.width: row.visualFocus ? 2 : 0
-                border.color: AppTheme.onSurface
-            }
+            posterName: "favoritePoster"
+            posterWidth: 110
+            posterHeight: 150
+            ribbonShown: recentlyAdded
+            titleName: "favoriteTitle"
+            factsName: "favoriteYearGenres"
+            facts: yearGenres
+            moreFactsName: "favoriteDurationLine"
+            moreFacts: durationLine
+            ratingLineName: "favoriteRatingLine"
+            ratingName: "favoriteRating"
+            ratingShown: hasRating
 
-            contentItem: RowLayout {
-                spacing: 16
-
-                RibbonPoster {
-                    objectName: "favoritePoster"
-                    Layout.preferredWidth: 110
-                    Layout.preferredHeight: 150
-                    Layout.alignment: Qt.AlignTop
-                    source: row.posterUrl
-                    radius: AppTheme.listRowRadius
-                    ribbonShown: row.recentlyAdded
-                }
-
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    spacing: 6
-
-                    KLabel {
-                        objectName: "favoriteTitle"
-                        Layout.fillWidth: true
-                        text: row.title
-                        color: AppTheme.onSurface
-                        font: AppTheme.titleMedium
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        Accessible.ignored: true
-                    }
-                    KLabel {
-                        objectName: "favoriteYearGenres"
-                        Layout.fillWidth: true
-                        text: row.yearGenres
-                        color: AppTheme.mutedText
-                        font: AppTheme.bodySmall
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        Accessible.ignored: true
-                    }
-                    KLabel {
-                        objectName: "favoriteDurationLine"
-                        Layout.fillWidth: true
-                        text: row.durationLine
-                        color: AppTheme.mutedText
-                        font: AppTheme.bodySmall
-                        elide: Text.ElideRight
-                        Accessible.ignored: true
-                    }
-                    RowLayout {
-                        objectName: "favoriteRatingLine"
-                        visible: row.hasRating
-                        spacing: 6
-                        VectorIcon {
-                            Layout.preferredWidth: 16
-                            Layout.preferredHeight: 16
-                            name: "star"
-                            color: AppTheme.ratingStar
-                        }
-                        KLabel {
-                            objectName: "favoriteRating"
-                            text: row.ratingText
-                            color: AppTheme.onSurface
-                            font: AppTheme.bodySmall
-                            Accessible.ignored: true
-                        }
-                    }
-                    KLabel {
-                        objectName: "favoriteDescription"
-                        Layout.fillWidth: true
-                        visible: row.hasDescription
-                        text: row.description
-                        color: AppTheme.mutedText
-                        font: AppTheme.bodySmall
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
-                        Accessible.ignored: true
-                    }
-                }
+            KLabel {
+                objectName: "favoriteDescription"
+                Layout.fillWidth: true
+                visible: favorite.hasDescription
+                text: favorite.description
+                color: AppTheme.mutedText
+                font: AppTheme.bodySmall
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                Accessible.ignored: true
             }
         }
     }

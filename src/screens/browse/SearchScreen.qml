@@ -25,37 +25,16 @@ Page {
 
     Component.onCompleted: controller.start()
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                onClicked: Navigator.pop()
-            }
-            KSearchField {
-                id: field
-                objectName: "searchField"
-                Layout.fillWidth: true
-                dense: true
-                hint: qsTr("Search movies or shows")
-                showClear: !controller.queryBlank
-                onTextChanged: controller.setQuery(text)
-                onAccepted: controller.runSearch(text)
-            }
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppTheme.divider
+    header: ScreenHeader {
+        KSearchField {
+            id: field
+            objectName: "searchField"
+            Layout.fillWidth: true
+            dense: true
+            hint: qsTr("Search movies or shows")
+            showClear: !controller.queryBlank
+            onTextChanged: controller.setQuery(text)
+            onAccepted: controller.runSearch(text)
         }
     }
 
@@ -170,13 +149,10 @@ Page {
                     }
                     Component.onCompleted: entry.start()
 
-                    background: Rectangle {
+                    background: PressableSurface {
+                        target: tile
                         radius: AppTheme.resultTileRadius
-                        color: tile.down ? AppTheme.pressedShade(AppTheme.surface)
-                                         : tile.hovered ? AppTheme.hoverShade(AppTheme.surface)
-                                                        : AppTheme.surface
-                        border.width: tile.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
+                        fill: AppTheme.surface
                     }
 
                     contentItem: RowLayout {

@@ -15,29 +15,6 @@ Column {
     Accessible.role: Accessible.Grouping
     Accessible.name: row ? row.title : ""
 
-    // Moves the row by `delta`, within its ends, over 320 ms; nothing
-    // while the row is not laid out yet.
-    function scrollBy(delta) {
-        if (!cards.visible || cards.width <= 0 || cards.count === 0)
-            return
-        const first = cards.originX - cards.leftMargin
-        const last = Math.max(first, cards.originX + cards.contentWidth + cards.rightMargin
-                              - cards.width)
-        const target = Math.max(first, Math.min(last, cards.contentX + delta))
-        scroller.stop()
-        scroller.from = cards.contentX
-        scroller.to = target
-        scroller.start()
-    }
-
-    NumberAnimation {
-        id: scroller
-        target: cards
-        property: "contentX"
-        duration: 320
-        easing.type: Easing.OutCubic
-    }
-
     SectionHeader {
         objectName: "sectionTitle"
         x: 20
@@ -76,7 +53,7 @@ Column {
             anchors.verticalCenterOffset: -14
             iconName: "chevron_left"
             text: qsTr("Scroll left")
-            onClicked: section.scrollBy(-380)
+            onClicked: cards.scrollPage(-1)
         }
         ArrowButton {
             objectName: "_ArrowButtonRight"
@@ -86,7 +63,7 @@ Column {
             anchors.verticalCenterOffset: -14
             iconName: "chevron_right"
             text: qsTr("Scroll right")
-            onClicked: section.scrollBy(380)
+            onClicked: cards.scrollPage(1)
         }
     }
 }

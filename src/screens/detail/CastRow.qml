@@ -50,13 +50,9 @@ TitledCard {
                     radius: 12
                     source: credit.photoUrl
                     failureIcon: "person"
-                    Rectangle {
+                    PressableSurface {
                         anchors.fill: parent
-                        color: credit.down ? AppTheme.pressedOverlay
-                                           : credit.hovered ? AppTheme.hoverOverlay
-                                                            : "transparent"
-                        border.width: credit.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
+                        target: credit
                         radius: 12
                     }
                 }

@@ -38,11 +38,11 @@ AbstractButton {
             }
         }
     }
-    background: Rectangle {
+    background: PressableSurface {
+        target: action
         radius: AppTheme.detailActionRadius
-        color: action.hovered || action.down ? AppTheme.detailActionHoverFill
-                                             : AppTheme.detailActionFill
-        border.width: action.visualFocus ? 2 : 0
-        border.color: AppTheme.onSurface
+        fill: AppTheme.detailActionFill
+        hoverFill: AppTheme.detailActionHoverFill
+        pressedFill: AppTheme.detailActionHoverFill
     }
 }

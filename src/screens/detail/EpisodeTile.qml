@@ -48,11 +48,13 @@ AbstractButton {
         }
         border.width: tile.visualFocus ? 2 : 1
         border.color: tile.visualFocus ? AppTheme.onSurface : AppTheme.episodeTileBorder
-        Rectangle {
+        // The focus ring is the tile's own edge.
+        PressableSurface {
             anchors.fill: parent
+            target: tile
             radius: parent.radius
-            color: tile.down ? AppTheme.pressedOverlay : AppTheme.hoverOverlay
-            visible: tile.playable && (tile.hovered || tile.down)
+            focusWidth: 0
+            visible: tile.playable
         }
     }
 

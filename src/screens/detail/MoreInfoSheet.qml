@@ -48,12 +48,7 @@ DetailSheet {
                     Accessible.ignored: true
                 }
             }
-            background: Rectangle {
-                color: moreInfo.down ? AppTheme.pressedOverlay
-                                     : moreInfo.hovered ? AppTheme.hoverOverlay : "transparent"
-                border.width: moreInfo.visualFocus ? 2 : 0
-                border.color: AppTheme.onSurface
-            }
+            background: PressableSurface { target: moreInfo }
         }
     }
 }

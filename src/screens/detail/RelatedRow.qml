@@ -54,13 +54,9 @@ TitledCard {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                     }
-                    Rectangle {
+                    PressableSurface {
                         anchors.fill: parent
-                        color: related.down ? AppTheme.pressedOverlay
-                                            : related.hovered ? AppTheme.hoverOverlay
-                                                              : "transparent"
-                        border.width: related.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
+                        target: related
                         radius: 12
                     }
                 }

@@ -22,47 +22,26 @@ Page {
     Component.onCompleted: controller.start()
     function firstControl() { return field }
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                onClicked: Navigator.pop()
-            }
-            KLabel {
-                objectName: "downloadsTitle"
-                Layout.fillWidth: true
-                text: page.title
-                color: AppTheme.appBarForeground
-                font: AppTheme.titleLarge
-                elide: Text.ElideRight
-            }
-            KIconButton {
-                objectName: "stopAllButton"
-                iconName: "stop_circle"
-                tip: qsTr("Force stop all")
-                onClicked: controller.pauseAll()
-            }
-            KIconButton {
-                objectName: "resumeAllButton"
-                iconName: "play_circle"
-                tip: qsTr("Force resume all")
-                onClicked: controller.resumeAll()
-            }
+    header: ScreenHeader {
+        KLabel {
+            objectName: "downloadsTitle"
+            Layout.fillWidth: true
+            text: page.title
+            color: AppTheme.appBarForeground
+            font: AppTheme.titleLarge
+            elide: Text.ElideRight
         }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppTheme.divider
+        KIconButton {
+            objectName: "stopAllButton"
+            iconName: "stop_circle"
+            tip: qsTr("Force stop all")
+            onClicked: controller.pauseAll()
+        }
+        KIconButton {
+            objectName: "resumeAllButton"
+            iconName: "play_circle"
+            tip: qsTr("Force resume all")
+            onClicked: controller.resumeAll()
         }
     }
 
@@ -114,14 +93,10 @@ Page {
                 }
             }
 
-            background: Rectangle {
+            background: PressableSurface {
+                target: clearHistory
                 implicitHeight: 40
                 radius: height / 2
-                color: clearHistory.down ? AppTheme.pressedOverlay
-                                         : clearHistory.hovered ? AppTheme.hoverOverlay
-                                                                : "transparent"
-                border.width: clearHistory.visualFocus ? 2 : 0
-                border.color: AppTheme.onSurface
             }
         }
 

@@ -17,9 +17,13 @@ AbstractButton {
     ToolTip.visible: hovered && tip !== ""
     ToolTip.text: tip
     ToolTip.delay: 500
-    background: Rectangle {
+    // Darker while pressed, the same under the pointer.
+    background: PressableSurface {
+        target: centerControl
         radius: width / 2
-        color: centerControl.down ? AppTheme.pressedOverlay : AppTheme.playerControlBackground
+        fill: AppTheme.playerControlBackground
+        hoverFill: fill
+        pressedFill: AppTheme.pressedOverlay
     }
     contentItem: Item {
         VectorIcon {

@@ -174,10 +174,9 @@ Rectangle {
                 ToolTip.text: qsTr("Playback speed")
                 ToolTip.delay: 500
                 onClicked: topBar.speedRequested()
-                background: Rectangle {
+                background: PressableSurface {
+                    target: speedButton
                     radius: height / 2
-                    color: speedButton.down ? AppTheme.pressedOverlay
-                                            : speedButton.hovered ? AppTheme.hoverOverlay : "transparent"
                 }
                 contentItem: KLabel {
                     id: speedLabel

@@ -15,12 +15,13 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.checked: selected
-    background: Rectangle {
+    background: PressableSurface {
+        target: chip
         radius: height / 2
-        color: chip.selected ? AppTheme.primary
-                             : chip.hovered ? AppTheme.hoverOverlay : AppTheme.playerTrackFaint
-        border.width: chip.visualFocus ? 2 : 0
-        border.color: AppTheme.playerForeground
+        fill: chip.selected ? AppTheme.primary : AppTheme.playerTrackFaint
+        hoverFill: chip.selected ? AppTheme.primary : AppTheme.hoverOverlay
+        pressedFill: hoverFill
+        focusColor: AppTheme.playerForeground
     }
     contentItem: KLabel {
         id: chipLabel

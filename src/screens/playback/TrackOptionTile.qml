@@ -13,10 +13,9 @@ AbstractButton {
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checked: selected
-    background: Rectangle {
-        color: tile.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: tile.visualFocus ? 2 : 0
-        border.color: AppTheme.playerForeground
+    background: PressableSurface {
+        target: tile
+        focusColor: AppTheme.playerForeground
     }
     contentItem: RowLayout {
         spacing: 12

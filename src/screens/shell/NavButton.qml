@@ -41,11 +41,8 @@ TabButton {
             color: AppTheme.tabIndicator
         }
     }
-    background: Rectangle {
+    background: PressableSurface {
+        target: navButton
         radius: AppTheme.navTabRadius
-        color: navButton.down ? AppTheme.pressedOverlay
-                              : navButton.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: navButton.visualFocus ? 2 : 0
-        border.color: AppTheme.onSurface
     }
 }

@@ -90,11 +90,10 @@ Rectangle {
                 verticalAlignment: Text.AlignVCenter
                 Accessible.ignored: true
             }
-            background: Rectangle {
+            background: PressableSurface {
+                target: avatar
                 radius: width / 2
-                color: avatar.hovered ? AppTheme.hoverShade(AppTheme.primary) : AppTheme.primary
-                border.width: avatar.visualFocus ? 2 : 0
-                border.color: AppTheme.onSurface
+                fill: AppTheme.primary
             }
 
             Menu {

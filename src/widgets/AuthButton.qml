@@ -35,8 +35,8 @@ Button {
         }
         KSpinner {
             anchors.centerIn: parent
-            width: 20
-            height: 20
+            width: AppTheme.iconM
+            height: AppTheme.iconM
             strokeWidth: 2
             color: AppTheme.onSecondary
             opacity: control.loading ? 1 : 0

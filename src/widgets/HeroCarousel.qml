@@ -65,7 +65,7 @@ Item {
                 id: slide
                 objectName: "heroSlide"
                 anchors.fill: parent
-                anchors.rightMargin: 10
+                anchors.rightMargin: AppTheme.space125
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: slideItem.name
@@ -119,11 +119,11 @@ Item {
                     Column {
                         objectName: "heroText"
                         anchors.left: parent.left
-                        anchors.leftMargin: 36
+                        anchors.leftMargin: AppTheme.space450
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 46
                         width: Math.min(360, parent.width - 56)
-                        spacing: 10
+                        spacing: AppTheme.space125
 
                         KLabel {
                             objectName: "heroTitle"
@@ -149,8 +149,8 @@ Item {
                             Accessible.ignored: true
                         }
                         Row {
-                            topPadding: 6
-                            spacing: 12
+                            topPadding: AppTheme.space075
+                            spacing: AppTheme.space150
                             SlideButton {
                                 objectName: "heroPlay"
                                 text: qsTr("Play")
@@ -175,10 +175,10 @@ Item {
     Row {
         objectName: "heroDots"
         anchors.left: parent.left
-        anchors.leftMargin: 36
+        anchors.leftMargin: AppTheme.space450
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
-        spacing: 6
+        anchors.bottomMargin: AppTheme.space250
+        spacing: AppTheme.space075
         Accessible.ignored: true
 
         Repeater {

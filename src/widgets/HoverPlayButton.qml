@@ -12,8 +12,8 @@ Rectangle {
     VectorIcon {
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: 1
-        width: 22
-        height: 22
+        width: AppTheme.iconL
+        height: AppTheme.iconL
         name: "play"
         color: AppTheme.hoverPlayIcon
     }

@@ -28,7 +28,7 @@ Button {
     }
 
     background: Item {
-        implicitHeight: 46
+        implicitHeight: AppTheme.raisedButtonHeight
         implicitWidth: 120
         opacity: control.enabled ? 1 : 0.5
         KShadow {

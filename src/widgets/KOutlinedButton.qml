@@ -27,7 +27,7 @@ Button {
 
     background: PressableSurface {
         target: control
-        implicitHeight: 46
+        implicitHeight: AppTheme.raisedButtonHeight
         implicitWidth: 120
         radius: height / 2
         borderWidth: 1.5

@@ -11,10 +11,10 @@ Button {
 
     flat: true
     font: AppTheme.textButtonFont
-    leftPadding: 14
-    rightPadding: 14
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: AppTheme.space175
+    rightPadding: AppTheme.space175
+    topPadding: AppTheme.space100
+    bottomPadding: AppTheme.space100
 
     contentItem: KLabel {
         text: control.text
@@ -28,7 +28,7 @@ Button {
 
     background: PressableSurface {
         target: control
-        implicitHeight: 40
+        implicitHeight: AppTheme.controlHeightM
         radius: height / 2
     }
 }

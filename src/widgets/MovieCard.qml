@@ -82,7 +82,7 @@ AbstractButton {
         KLabel {
             objectName: "movieCardTitle"
             anchors.top: box.bottom
-            anchors.topMargin: 8
+            anchors.topMargin: AppTheme.space100
             width: parent.width
             text: card.name
             color: AppTheme.onBackground

@@ -35,7 +35,7 @@ AbstractButton {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    padding: 12
+    padding: AppTheme.space150
     Accessible.role: Accessible.Button
 
     background: PressableSurface {
@@ -45,7 +45,7 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
-        spacing: 16
+        spacing: AppTheme.space200
 
         RibbonPoster {
             id: poster
@@ -61,7 +61,7 @@ AbstractButton {
             id: column
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
-            spacing: 6
+            spacing: AppTheme.space075
 
             KLabel {
                 id: titleLabel
@@ -98,10 +98,10 @@ AbstractButton {
             RowLayout {
                 id: ratingLine
                 visible: row.ratingShown
-                spacing: 6
+                spacing: AppTheme.space075
                 VectorIcon {
-                    Layout.preferredWidth: 16
-                    Layout.preferredHeight: 16
+                    Layout.preferredWidth: AppTheme.iconXs
+                    Layout.preferredHeight: AppTheme.iconXs
                     name: "star"
                     color: AppTheme.ratingStar
                 }
@@ -114,7 +114,7 @@ AbstractButton {
                 }
                 KLabel {
                     id: ratingNoteLabel
-                    Layout.leftMargin: 6
+                    Layout.leftMargin: AppTheme.space075
                     visible: row.ratingNote !== ""
                     text: row.ratingNote
                     color: AppTheme.mutedText

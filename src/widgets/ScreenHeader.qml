@@ -11,15 +11,15 @@ Rectangle {
     default property alias content: row.data
     property bool divider: true
 
-    implicitHeight: 68
+    implicitHeight: AppTheme.barHeight
     color: AppTheme.screenBackground
 
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 24
-        spacing: 12
+        anchors.leftMargin: AppTheme.space200
+        anchors.rightMargin: AppTheme.space300
+        spacing: AppTheme.space150
         KIconButton {
             objectName: "backButton"
             iconName: "arrow_back"

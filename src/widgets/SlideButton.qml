@@ -11,20 +11,20 @@ AbstractButton {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    leftPadding: 18
-    rightPadding: 20
-    topPadding: 10
-    bottomPadding: 10
+    leftPadding: AppTheme.space225
+    rightPadding: AppTheme.space250
+    topPadding: AppTheme.space125
+    bottomPadding: AppTheme.space125
     font: AppTheme.raisedButtonFont
     Accessible.role: Accessible.Button
     Accessible.name: text
 
     contentItem: Row {
-        spacing: 8
+        spacing: AppTheme.space100
         VectorIcon {
             anchors.verticalCenter: parent.verticalCenter
-            width: 20
-            height: 20
+            width: AppTheme.iconM
+            height: AppTheme.iconM
             name: button.iconName
             color: button.filled ? AppTheme.onPrimary : AppTheme.heroOutline
         }
@@ -38,7 +38,7 @@ AbstractButton {
     }
     background: PressableSurface {
         target: button
-        implicitHeight: 44
+        implicitHeight: AppTheme.controlHeightL
         radius: height / 2
         fill: button.filled ? AppTheme.primary : "transparent"
         borderWidth: button.filled ? 0 : 1.5

@@ -5,13 +5,13 @@ import Kivelo
 // A small translucent dark button with a white chevron, over one edge of
 // a row.
 KIconButton {
-    implicitWidth: 36
-    implicitHeight: 36
+    implicitWidth: AppTheme.controlHeightS
+    implicitHeight: AppTheme.controlHeightS
     focusPolicy: Qt.TabFocus
     showTip: false
     iconColor: AppTheme.arrowButtonIcon
     fill: AppTheme.arrowButtonFill
     hoverFill: AppTheme.arrowButtonHoverFill
     pressedFill: AppTheme.arrowButtonHoverFill
-    radius: 10
+    radius: AppTheme.radiusL
 }

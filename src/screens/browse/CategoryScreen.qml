@@ -47,10 +47,10 @@ Page {
         readonly property real tileWidth: BrowseGrid.tileWidth(available, columns, spacing)
 
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20 - spacing
-        topMargin: 18
-        bottomMargin: 18
+        anchors.leftMargin: AppTheme.space250
+        anchors.rightMargin: AppTheme.space250 - spacing
+        topMargin: AppTheme.space225
+        bottomMargin: AppTheme.space225
         clip: true
         cellWidth: width / columns
         cellHeight: tileWidth / 0.68 + spacing
@@ -90,7 +90,7 @@ Page {
             Component.onCompleted: entry.start()
 
             contentItem: ColumnLayout {
-                spacing: 6
+                spacing: AppTheme.space075
                 RoundedClip {
                     objectName: tile.posterTag
                     Layout.fillWidth: true

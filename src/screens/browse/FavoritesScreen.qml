@@ -11,7 +11,7 @@ Item {
     required property SharedMovieRepository repository
     property bool shown: false
 
-    readonly property int sideMargin: 24
+    readonly property int sideMargin: AppTheme.space300
 
     FavoritesScreenController {
         id: controller
@@ -42,9 +42,9 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: page.sideMargin
         anchors.rightMargin: page.sideMargin
-        topMargin: 20
-        bottomMargin: 20
-        spacing: 12
+        topMargin: AppTheme.space250
+        bottomMargin: AppTheme.space250
+        spacing: AppTheme.space150
         clip: true
         visible: controller.message === ""
         model: controller.favorites

@@ -73,8 +73,8 @@ AbstractButton {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 16
-            spacing: 2
+            anchors.margins: AppTheme.space200
+            spacing: AppTheme.space025
             KLabel {
                 objectName: "genreName"
                 Layout.fillWidth: true
@@ -101,15 +101,15 @@ AbstractButton {
             visible: tile.hovered
             anchors.top: parent.top
             anchors.right: parent.right
-            anchors.margins: 12
+            anchors.margins: AppTheme.space150
             width: 36
             height: 36
             radius: width / 2
             color: AppTheme.primary
             VectorIcon {
                 anchors.centerIn: parent
-                width: 20
-                height: 20
+                width: AppTheme.iconM
+                height: AppTheme.iconM
                 name: "arrow_forward"
                 color: AppTheme.onPrimary
             }

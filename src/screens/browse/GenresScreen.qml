@@ -42,11 +42,11 @@ Item {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 22
-            Layout.bottomMargin: 16
-            spacing: 6
+            Layout.leftMargin: AppTheme.space300
+            Layout.rightMargin: AppTheme.space300
+            Layout.topMargin: AppTheme.space275
+            Layout.bottomMargin: AppTheme.space200
+            spacing: AppTheme.space075
             KLabel {
                 objectName: "genresHeading"
                 text: qsTr("Browse Genres")
@@ -64,7 +64,7 @@ Item {
             KSearchField {
                 id: field
                 objectName: "genreSearchField"
-                Layout.topMargin: 10
+                Layout.topMargin: AppTheme.space125
                 Layout.fillWidth: true
                 Layout.maximumWidth: 520
                 searchIcon: true
@@ -87,10 +87,10 @@ Item {
 
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24 - spacing
-            topMargin: 6
-            bottomMargin: 24
+            Layout.leftMargin: AppTheme.space300
+            Layout.rightMargin: AppTheme.space300 - spacing
+            topMargin: AppTheme.space075
+            bottomMargin: AppTheme.space300
             clip: true
             cellWidth: width / columns
             cellHeight: tileWidth / 1.32 + spacing

@@ -28,7 +28,7 @@ Item {
     KLabel {
         objectName: "hubMessage"
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 40)
+        width: Math.min(implicitWidth, parent.width - 2 * AppTheme.space250)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: controller.message !== ""
@@ -59,7 +59,7 @@ Item {
             Item {
                 objectName: "hubSpacer"
                 width: parent.width
-                height: 12
+                height: AppTheme.space150
                 visible: page.mode === MediaHubMode.All
             }
             PageIntro {
@@ -71,8 +71,8 @@ Item {
 
             HeroCarousel {
                 objectName: "heroCarousel"
-                x: 14
-                width: parent.width - 28
+                x: AppTheme.space175
+                width: parent.width - 2 * AppTheme.space175
                 height: 365
                 model: controller.featured
                 onOpen: (index) => controller.featured.open(index)
@@ -80,8 +80,8 @@ Item {
 
             Column {
                 width: parent.width
-                topPadding: 22
-                spacing: 22
+                topPadding: AppTheme.space275
+                spacing: AppTheme.space275
 
                 Repeater {
                     model: controller.rows

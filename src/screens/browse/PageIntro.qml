@@ -8,15 +8,15 @@ Column {
     property string subtitle
 
     objectName: "_PageIntro"
-    topPadding: 18
-    bottomPadding: 8
-    leftPadding: 20
-    rightPadding: 20
-    spacing: 6
+    topPadding: AppTheme.space225
+    bottomPadding: AppTheme.space100
+    leftPadding: AppTheme.space250
+    rightPadding: AppTheme.space250
+    spacing: AppTheme.space075
 
     KLabel {
         objectName: "introTitle"
-        width: parent.width - 40
+        width: parent.width - parent.leftPadding - parent.rightPadding
         text: parent.title
         color: AppTheme.onBackground
         font: AppTheme.hubIntroTitleFont
@@ -25,7 +25,7 @@ Column {
     }
     KLabel {
         objectName: "introSubtitle"
-        width: parent.width - 40
+        width: parent.width - parent.leftPadding - parent.rightPadding
         text: parent.subtitle
         color: AppTheme.hubLightText
         font: AppTheme.hubIntroSubtitleFont

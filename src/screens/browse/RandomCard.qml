@@ -49,8 +49,8 @@ AbstractButton {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
-            spacing: 4
+            Layout.margins: AppTheme.space150
+            spacing: AppTheme.space050
 
             KLabel {
                 objectName: "randomCardName"

@@ -15,8 +15,8 @@ Item {
     // many columns as that width allows and widens the cards to fill a row.
     readonly property int cardMaxWidth: 280
     readonly property int cardHeight: 330
-    readonly property int cardSpacing: 16
-    readonly property int sideMargin: 24
+    readonly property int cardSpacing: AppTheme.space200
+    readonly property int sideMargin: AppTheme.space300
 
     RandomScreenController {
         id: controller
@@ -72,19 +72,19 @@ Item {
 
         header: Item {
             width: grid.usableWidth
-            implicitHeight: headerRow.implicitHeight + 24 + 20
+            implicitHeight: headerRow.implicitHeight + AppTheme.space300 + AppTheme.space250
 
             RowLayout {
                 id: headerRow
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.topMargin: 24
-                spacing: 16
+                anchors.topMargin: AppTheme.space300
+                spacing: AppTheme.space200
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 6
+                    spacing: AppTheme.space075
                     KLabel {
                         objectName: "randomTitle"
                         Layout.fillWidth: true
@@ -113,10 +113,10 @@ Item {
                     text: qsTr("Refresh")
                     onClicked: controller._refreshSelection()
                     contentItem: RowLayout {
-                        spacing: 8
+                        spacing: AppTheme.space100
                         VectorIcon {
-                            Layout.preferredWidth: 18
-                            Layout.preferredHeight: 18
+                            Layout.preferredWidth: AppTheme.iconS
+                            Layout.preferredHeight: AppTheme.iconS
                             name: "refresh"
                             color: refreshButton.foreground
                         }

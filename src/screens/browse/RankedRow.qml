@@ -10,14 +10,14 @@ Column {
 
     objectName: "_RankedRow"
     visible: row !== null && row.count > 0
-    spacing: 10
+    spacing: AppTheme.space125
     Accessible.role: Accessible.Grouping
     Accessible.name: row ? row.title : ""
 
     SectionHeader {
         objectName: "sectionTitle"
-        x: 20
-        width: ranked.width - 40
+        x: AppTheme.space250
+        width: ranked.width - 2 * AppTheme.space250
         title: ranked.row ? ranked.row.title : ""
     }
     KHorizontalListView {
@@ -25,9 +25,9 @@ Column {
         objectName: "sectionCards"
         width: ranked.width
         height: 170
-        leftMargin: 20
-        rightMargin: 20
-        spacing: 10
+        leftMargin: AppTheme.space250
+        rightMargin: AppTheme.space250
+        spacing: AppTheme.space125
         clip: true
         model: ranked.row
         delegate: Item {

@@ -40,17 +40,17 @@ Page {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.topMargin: 14
-        spacing: 12
+        anchors.leftMargin: AppTheme.space250
+        anchors.rightMargin: AppTheme.space250
+        anchors.topMargin: AppTheme.space175
+        spacing: AppTheme.space150
 
         // Recent searches: no space at all while there is none to show.
         ColumnLayout {
             objectName: "recentSearches"
             visible: controller.recentSearches.length > 0
             Layout.fillWidth: true
-            spacing: 8
+            spacing: AppTheme.space100
 
             RowLayout {
                 Layout.fillWidth: true
@@ -69,7 +69,7 @@ Page {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: AppTheme.space100
                 Repeater {
                     model: controller.recentSearches
                     KChip {
@@ -114,8 +114,8 @@ Page {
                 anchors.fill: parent
                 visible: controller.message === "" && !controller.searching
                 clip: true
-                spacing: 10
-                bottomMargin: 18
+                spacing: AppTheme.space125
+                bottomMargin: AppTheme.space225
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.results
                 ScrollBar.vertical: ScrollBar {}
@@ -156,14 +156,14 @@ Page {
                     }
 
                     contentItem: RowLayout {
-                        spacing: 14
+                        spacing: AppTheme.space175
                         Item {
-                            Layout.leftMargin: 10
+                            Layout.leftMargin: AppTheme.space125
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 72
                             RoundedClip {
                                 anchors.fill: parent
-                                radius: 8
+                                radius: AppTheme.radiusM
                                 ArtworkImage {
                                     objectName: "resultPoster"
                                     anchors.fill: parent
@@ -180,7 +180,7 @@ Page {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: AppTheme.space050
                             KLabel {
                                 objectName: "resultName"
                                 Layout.fillWidth: true
@@ -203,9 +203,9 @@ Page {
                             }
                         }
                         VectorIcon {
-                            Layout.rightMargin: 12
-                            Layout.preferredWidth: 22
-                            Layout.preferredHeight: 22
+                            Layout.rightMargin: AppTheme.space150
+                            Layout.preferredWidth: AppTheme.iconL
+                            Layout.preferredHeight: AppTheme.iconL
                             name: "chevron_right"
                             color: AppTheme.resultChevron
                         }

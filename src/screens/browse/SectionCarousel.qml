@@ -11,14 +11,14 @@ Column {
 
     objectName: "_SectionCarousel"
     visible: row !== null && row.count > 0
-    spacing: 10
+    spacing: AppTheme.space125
     Accessible.role: Accessible.Grouping
     Accessible.name: row ? row.title : ""
 
     SectionHeader {
         objectName: "sectionTitle"
-        x: 20
-        width: section.width - 40
+        x: AppTheme.space250
+        width: section.width - 2 * AppTheme.space250
         title: section.row ? section.row.title : ""
     }
     Item {
@@ -29,9 +29,9 @@ Column {
             id: cards
             objectName: "sectionCards"
             anchors.fill: parent
-            leftMargin: 20
-            rightMargin: 20
-            spacing: 14
+            leftMargin: AppTheme.space250
+            rightMargin: AppTheme.space250
+            spacing: AppTheme.space175
             clip: true
             model: section.row
             delegate: MovieCard {
@@ -48,7 +48,7 @@ Column {
         ArrowButton {
             objectName: "_ArrowButtonLeft"
             anchors.left: parent.left
-            anchors.leftMargin: 6
+            anchors.leftMargin: AppTheme.space075
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: -14
             iconName: "chevron_left"
@@ -58,7 +58,7 @@ Column {
         ArrowButton {
             objectName: "_ArrowButtonRight"
             anchors.right: parent.right
-            anchors.rightMargin: 6
+            anchors.rightMargin: AppTheme.space075
             anchors.verticalCenter: parent.verticalCenter
             anchors.verticalCenterOffset: -14
             iconName: "chevron_right"

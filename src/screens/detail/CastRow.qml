@@ -21,7 +21,7 @@ TitledCard {
         visible: !castCard.controller.castLoading && count > 0
         width: parent.width
         height: 190
-        spacing: 14
+        spacing: AppTheme.space175
         clip: true
         model: castCard.controller.cast
         delegate: AbstractButton {
@@ -42,18 +42,18 @@ TitledCard {
             onClicked: castCard.controller.openPerson(credit.index)
             background: null
             contentItem: Column {
-                spacing: 6
+                spacing: AppTheme.space075
                 CoverImage {
                     objectName: "castPhoto"
                     width: 110
                     height: 120
-                    radius: 12
+                    radius: AppTheme.radiusXl
                     source: credit.photoUrl
                     failureIcon: "person"
                     PressableSurface {
                         anchors.fill: parent
                         target: credit
-                        radius: 12
+                        radius: AppTheme.radiusXl
                     }
                 }
                 KLabel {

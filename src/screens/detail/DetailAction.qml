@@ -18,12 +18,12 @@ AbstractButton {
     contentItem: Item {
         Column {
             anchors.centerIn: parent
-            spacing: 6
+            spacing: AppTheme.space075
             VectorIcon {
                 objectName: "detailActionIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 24
-                height: 24
+                width: AppTheme.iconXl
+                height: AppTheme.iconXl
                 name: action.iconName
                 filled: action.iconFilled
                 color: AppTheme.onArtwork

@@ -40,14 +40,14 @@ Item {
         Flow {
             objectName: "_MetadataGrid"
             width: parent.width
-            spacing: 16
+            spacing: AppTheme.space200
             Repeater {
                 model: facts.controller.metadata
                 Column {
                     required property var modelData
                     objectName: "_MetaItem"
                     width: 128
-                    spacing: 4
+                    spacing: AppTheme.space050
                     Accessible.role: Accessible.StaticText
                     Accessible.name: modelData.label + ": " + modelData.value
                     KLabel {

@@ -78,7 +78,7 @@ SurfaceCard {
             x: hero.wide ? heroPoster.width + 28 : 0
             y: hero.wide ? 0 : heroPoster.height + 20
             width: heroBox.width - x
-            spacing: 14
+            spacing: AppTheme.space175
 
             KLabel {
                 objectName: "detailName"
@@ -102,7 +102,7 @@ SurfaceCard {
             }
             Row {
                 objectName: "detailStars"
-                spacing: 4
+                spacing: AppTheme.space050
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("%1 of 5 stars").arg(hero.controller.filledStars)
                 Repeater {
@@ -110,8 +110,8 @@ SurfaceCard {
                     VectorIcon {
                         required property int index
                         objectName: filled ? "starFilled" : "starOutline"
-                        width: 22
-                        height: 22
+                        width: AppTheme.iconL
+                        height: AppTheme.iconL
                         name: "star"
                         filled: index < hero.controller.filledStars
                         color: AppTheme.ratingStar
@@ -121,7 +121,7 @@ SurfaceCard {
             Flow {
                 objectName: "detailChips"
                 width: parent.width
-                spacing: 8
+                spacing: AppTheme.space100
                 ChipBadge {
                     objectName: "ratingChip"
                     tappable: false
@@ -142,7 +142,7 @@ SurfaceCard {
             Flow {
                 objectName: "detailButtons"
                 width: parent.width
-                spacing: 12
+                spacing: AppTheme.space150
                 KButton {
                     id: playButton
                     objectName: "detailPlay"
@@ -186,7 +186,7 @@ SurfaceCard {
             Flow {
                 objectName: "detailActions"
                 width: parent.width
-                spacing: 10
+                spacing: AppTheme.space125
                 DetailAction {
                     objectName: "detailFavourite"
                     text: qsTr("Favourite")

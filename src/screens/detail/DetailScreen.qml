@@ -69,11 +69,11 @@ Page {
     }
 
     header: Item {
-        implicitHeight: 68
+        implicitHeight: AppTheme.barHeight
         TopGlassButton {
             objectName: "detailBack"
             anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.leftMargin: AppTheme.space200
             anchors.verticalCenter: parent.verticalCenter
             iconName: "arrow_back"
             text: qsTr("Back")
@@ -82,7 +82,7 @@ Page {
         TopGlassButton {
             objectName: "detailSearch"
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: AppTheme.space200
             anchors.verticalCenter: parent.verticalCenter
             iconName: "search"
             text: qsTr("Search")
@@ -120,11 +120,11 @@ Page {
             readonly property real inner: width - leftPadding - rightPadding
             readonly property Item firstControl: hero.playControl
 
-            leftPadding: 20
-            rightPadding: 20
-            topPadding: 4
-            bottomPadding: 28
-            spacing: 16
+            leftPadding: AppTheme.space250
+            rightPadding: AppTheme.space250
+            topPadding: AppTheme.space050
+            bottomPadding: AppTheme.space350
+            spacing: AppTheme.space200
 
             DetailHero {
                 id: hero

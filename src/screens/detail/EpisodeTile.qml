@@ -25,7 +25,7 @@ AbstractButton {
     }
 
     objectName: "episodeTile"
-    padding: 12
+    padding: AppTheme.space150
     // Only an episode with a stream is a tap target.
     hoverEnabled: playable
     focusPolicy: playable ? Qt.StrongFocus : Qt.NoFocus
@@ -60,11 +60,11 @@ AbstractButton {
 
     contentItem: Column {
         id: tileColumn
-        spacing: 10
+        spacing: AppTheme.space125
 
         Row {
             width: parent.width
-            spacing: 12
+            spacing: AppTheme.space150
 
             Item {
                 width: 110
@@ -72,7 +72,7 @@ AbstractButton {
                 CoverImage {
                     objectName: "episodeStill"
                     anchors.fill: parent
-                    radius: 10
+                    radius: AppTheme.radiusL
                     source: tile.stillUrl
                     emptyIcon: "play_circle"
                 }
@@ -97,7 +97,7 @@ AbstractButton {
 
             Column {
                 width: parent.width - 110 - parent.spacing
-                spacing: 8
+                spacing: AppTheme.space100
 
                 Item {
                     width: parent.width
@@ -126,7 +126,7 @@ AbstractButton {
                 }
                 Flow {
                     width: parent.width
-                    spacing: 8
+                    spacing: AppTheme.space100
                     EpisodeChip {
                         objectName: "episodeRatingChip"
                         visible: tile.ratingChip !== ""

@@ -16,11 +16,11 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 8
+        spacing: AppTheme.space100
         VectorIcon {
             anchors.verticalCenter: parent.verticalCenter
-            width: 20
-            height: 20
+            width: AppTheme.iconM
+            height: AppTheme.iconM
             name: iconText.iconName
             filled: iconText.iconFilled
             color: iconText.color

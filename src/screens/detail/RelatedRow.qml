@@ -20,7 +20,7 @@ TitledCard {
         visible: !relatedCard.controller.relatedLoading && count > 0
         width: parent.width
         height: 210
-        spacing: 14
+        spacing: AppTheme.space175
         clip: true
         model: relatedCard.controller.related
         delegate: AbstractButton {
@@ -40,12 +40,12 @@ TitledCard {
             onClicked: relatedCard.controller.openRelated(related.index)
             background: null
             contentItem: Column {
-                spacing: 8
+                spacing: AppTheme.space100
                 CoverImage {
                     objectName: "relatedPoster"
                     width: 120
                     height: 180
-                    radius: 12
+                    radius: AppTheme.radiusXl
                     source: related.posterUrl
                     RecentlyAddedBadge {
                         objectName: "relatedRibbon"
@@ -57,7 +57,7 @@ TitledCard {
                     PressableSurface {
                         anchors.fill: parent
                         target: related
-                        radius: 12
+                        radius: AppTheme.radiusXl
                     }
                 }
                 KLabel {

@@ -6,8 +6,8 @@ import Kivelo
 // its text is its tooltip and its name for assistive technology.
 KIconButton {
     objectName: "_TopGlassButton"
-    implicitWidth: 44
-    implicitHeight: 44
+    implicitWidth: AppTheme.controlHeightL
+    implicitHeight: AppTheme.controlHeightL
     radius: AppTheme.glassButtonRadius
     fill: AppTheme.glassButtonFill
     hoverFill: AppTheme.glassButtonHoverFill

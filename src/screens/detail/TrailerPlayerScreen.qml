@@ -39,13 +39,13 @@ Page {
         objectName: "trailerCard"
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 48)
-        padding: 28
+        padding: AppTheme.space350
         Accessible.role: Accessible.Grouping
         Accessible.name: qsTr("Watch Trailer")
 
         Column {
             width: parent.width
-            spacing: 14
+            spacing: AppTheme.space175
 
             VectorIcon {
                 anchors.horizontalCenter: parent.horizontalCenter

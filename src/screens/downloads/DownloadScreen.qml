@@ -47,10 +47,10 @@ Page {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.topMargin: 16
-        spacing: 8
+        anchors.leftMargin: AppTheme.space250
+        anchors.rightMargin: AppTheme.space250
+        anchors.topMargin: AppTheme.space200
+        spacing: AppTheme.space100
 
         KSearchField {
             id: field
@@ -69,19 +69,19 @@ Page {
             text: qsTr("Clear history")
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
-            leftPadding: 12
-            rightPadding: 14
-            topPadding: 8
-            bottomPadding: 8
+            leftPadding: AppTheme.space150
+            rightPadding: AppTheme.space175
+            topPadding: AppTheme.space100
+            bottomPadding: AppTheme.space100
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: controller.clearHistory()
 
             contentItem: RowLayout {
-                spacing: 8
+                spacing: AppTheme.space100
                 VectorIcon {
-                    Layout.preferredWidth: 20
-                    Layout.preferredHeight: 20
+                    Layout.preferredWidth: AppTheme.iconM
+                    Layout.preferredHeight: AppTheme.iconM
                     name: "delete_sweep"
                     color: AppTheme.textButtonForeground
                 }
@@ -95,7 +95,7 @@ Page {
 
             background: PressableSurface {
                 target: clearHistory
-                implicitHeight: 40
+                implicitHeight: AppTheme.controlHeightM
                 radius: height / 2
             }
         }
@@ -121,9 +121,9 @@ Page {
                 anchors.fill: parent
                 visible: !controller.empty
                 clip: true
-                spacing: 12
-                topMargin: 4
-                bottomMargin: 18
+                spacing: AppTheme.space150
+                topMargin: AppTheme.space050
+                bottomMargin: AppTheme.space225
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.tasks
                 ScrollBar.vertical: ScrollBar {}
@@ -142,7 +142,7 @@ Page {
 
                     objectName: "downloadRow"
                     width: ListView.view.width - 12
-                    padding: 12
+                    padding: AppTheme.space150
                     Accessible.role: Accessible.ListItem
                     Accessible.name: title
 
@@ -152,21 +152,21 @@ Page {
                     }
 
                     contentItem: RowLayout {
-                        spacing: 14
+                        spacing: AppTheme.space175
 
                         ArtworkImage {
                             objectName: "downloadThumbnail"
                             visible: row.hasThumbnail
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 72
-                            radius: 12
+                            radius: AppTheme.radiusXl
                             source: row.hasThumbnail ? row.thumbnailUrl : ""
                         }
 
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignVCenter
-                            spacing: 8
+                            spacing: AppTheme.space100
 
                             KLabel {
                                 objectName: "downloadTitle"

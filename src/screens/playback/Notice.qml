@@ -7,7 +7,7 @@ Rectangle {
     property alias text: noticeLabel.text
     width: noticeLabel.implicitWidth + 36
     height: noticeLabel.implicitHeight + 18
-    radius: 12
+    radius: AppTheme.radiusXl
     color: AppTheme.playerControlBackground
     border.width: 1
     border.color: AppTheme.primary

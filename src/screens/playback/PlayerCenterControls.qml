@@ -55,7 +55,7 @@ Row {
                     Rectangle {
                         width: playPause.iconSize * 0.11
                         height: playPause.iconSize * 0.38
-                        radius: 2
+                        radius: AppTheme.radiusXxs
                         color: AppTheme.playerPlayMark
                     }
                 }

@@ -95,7 +95,7 @@ Page {
         anchors.bottomMargin: player.controlsVisible ? 104 : 32
         width: subtitle.width + 24
         height: subtitle.height + 8
-        radius: 6
+        radius: AppTheme.radiusS
         color: AppTheme.playerSubtitleBackground
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 200 } }
         KLabel {
@@ -145,9 +145,9 @@ Page {
         Accessible.name: text
         background: Rectangle {
             color: AppTheme.playerControlBackground
-            radius: 10
+            radius: AppTheme.radiusL
         }
-        padding: 14
+        padding: AppTheme.space175
     }
 
     // 4. The control overlay, faded in and out as one.
@@ -173,7 +173,7 @@ Page {
         }
         BrightnessBar {
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: AppTheme.space150
             anchors.verticalCenter: parent.verticalCenter
             controller: player
             roomHeight: page.height

@@ -15,8 +15,8 @@ Popup {
     width: Math.min(parent.width, 560)
     x: (parent.width - width) / 2
     y: parent.height - height
-    padding: 24
-    topPadding: 20
+    padding: AppTheme.space300
+    topPadding: AppTheme.space250
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
     enter: Transition {
         NumberAnimation {
@@ -50,17 +50,15 @@ Popup {
         }
     }
     contentItem: Column {
-        spacing: 12
+        spacing: AppTheme.space150
         KLabel {
             text: qsTr("Playback speed")
             color: AppTheme.playerForeground
-            font.family: AppTheme.titleMedium.family
-            font.pixelSize: 18
-            font.weight: Font.DemiBold
+            font: AppTheme.playerSheetTitleFont
         }
         Flow {
             width: speedSheet.availableWidth
-            spacing: 10
+            spacing: AppTheme.space125
             Repeater {
                 id: chips
                 model: speedSheet.controller.speedOptions

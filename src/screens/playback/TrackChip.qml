@@ -10,7 +10,7 @@ AbstractButton {
     hoverEnabled: true
     Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
     Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-    implicitHeight: 36
+    implicitHeight: AppTheme.controlHeightS
     implicitWidth: chipLabel.implicitWidth + 32
     Accessible.role: Accessible.Button
     Accessible.name: text

@@ -27,12 +27,12 @@ Popup {
     anchors.centerIn: T.Overlay.overlay
     width: Math.min(640, parent.width - 32)
     height: Math.min(420, parent.height - 32)
-    padding: 20
+    padding: AppTheme.space250
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
 
     background: Rectangle {
         color: AppTheme.sheetBackground
-        radius: 16
+        radius: AppTheme.radiusXxl
         border.width: 1
         border.color: AppTheme.divider
     }
@@ -41,9 +41,7 @@ Popup {
         KLabel {
             text: qsTr("Select Track")
             color: AppTheme.playerForeground
-            font.family: AppTheme.titleMedium.family
-            font.pixelSize: 18
-            font.bold: true
+            font: AppTheme.playerDialogTitleFont
         }
         Item { implicitHeight: 12 }
         KLabel {
@@ -52,7 +50,7 @@ Popup {
             text: trackDialog.controller.trackSectionTitle
             color: AppTheme.primary
             font: AppTheme.labelLarge
-            bottomPadding: 8
+            bottomPadding: AppTheme.space100
         }
         TabBar {
             id: trackTabs
@@ -80,7 +78,7 @@ Popup {
                     background: Item {
                         Rectangle {
                             anchors.fill: parent
-                            radius: 4
+                            radius: AppTheme.radiusXs
                             color: "transparent"
                             border.width: tab.visualFocus ? 2 : 0
                             border.color: AppTheme.playerForeground
@@ -146,7 +144,7 @@ Popup {
         Item { implicitHeight: 14 }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 16
+            spacing: AppTheme.space200
             TrackDialogButton {
                 objectName: "trackCancel"
                 text: qsTr("Cancel")

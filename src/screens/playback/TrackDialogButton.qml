@@ -27,9 +27,7 @@ AbstractButton {
         id: dialogLabel
         text: dialogButton.text
         color: AppTheme.playerForeground
-        font.family: AppTheme.labelLarge.family
-        font.pixelSize: 14
-        font.bold: true
+        font: AppTheme.playerDialogButtonFont
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -9,7 +9,7 @@ AbstractButton {
     property bool selected
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
-    implicitHeight: 44
+    implicitHeight: AppTheme.controlHeightL
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checked: selected
@@ -18,7 +18,7 @@ AbstractButton {
         focusColor: AppTheme.playerForeground
     }
     contentItem: RowLayout {
-        spacing: 12
+        spacing: AppTheme.space150
         KLabel {
             Layout.fillWidth: true
             text: tile.text
@@ -29,7 +29,7 @@ AbstractButton {
         Rectangle {
             implicitWidth: 20
             implicitHeight: 20
-            radius: 10
+            radius: AppTheme.radiusL
             color: "transparent"
             border.width: 2
             border.color: tile.selected ? AppTheme.primary : AppTheme.playerSoftText
@@ -38,7 +38,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 width: 10
                 height: 10
-                radius: 5
+                radius: width / 2
                 color: AppTheme.primary
                 scale: tile.selected ? 1 : 0
                 Behavior on scale { NumberAnimation { duration: 160 } }

@@ -11,10 +11,10 @@ TabButton {
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: AppTheme.space150
+    rightPadding: AppTheme.space150
+    topPadding: AppTheme.space100
+    bottomPadding: AppTheme.space100
     font: AppTheme.navTabFont
     checkable: false
     Accessible.name: text

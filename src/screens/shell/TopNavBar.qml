@@ -11,7 +11,7 @@ Rectangle {
     /// The tab button at `index`.
     function tabButton(index) { return tabs.itemAt(index) }
 
-    implicitHeight: 68
+    implicitHeight: AppTheme.barHeight
     color: AppTheme.screenBackground
 
     Rectangle {
@@ -24,15 +24,15 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 24
-        anchors.rightMargin: 20
-        spacing: 4
+        anchors.leftMargin: AppTheme.space300
+        anchors.rightMargin: AppTheme.space250
+        spacing: AppTheme.space050
 
         Image {
             objectName: "navLogo"
             Layout.preferredHeight: 30
             Layout.preferredWidth: 30 * 577 / 161
-            Layout.rightMargin: 20
+            Layout.rightMargin: AppTheme.space250
             source: "qrc:/assets/images/logo.png"
             sourceSize.height: 60
             fillMode: Image.PreserveAspectFit
@@ -73,7 +73,7 @@ Rectangle {
         AbstractButton {
             id: avatar
             objectName: "avatarButton"
-            Layout.leftMargin: 8
+            Layout.leftMargin: AppTheme.space100
             implicitWidth: 34
             implicitHeight: 34
             hoverEnabled: true
@@ -101,7 +101,7 @@ Rectangle {
                 objectName: "accountMenu"
                 y: avatar.height + 8
                 x: avatar.width - width
-                padding: 6
+                padding: AppTheme.space075
                 background: Rectangle {
                     implicitWidth: 200
                     radius: AppTheme.menuRadius

@@ -12,6 +12,7 @@ AbstractButton {
     required property string kind
     required property string facts
     required property bool recentlyAdded
+    required property string details
 
     objectName: "randomCard"
     hoverEnabled: true
@@ -20,7 +21,7 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: name
     // The lines under the name: the kind, then the year and genres.
-    Accessible.description: kind + "\n" + facts
+    Accessible.description: details
 
     scale: hovered ? 1.03 : 1.0
     Behavior on scale {

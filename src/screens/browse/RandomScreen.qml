@@ -139,6 +139,7 @@ Item {
             required property string kind
             required property string facts
             required property bool recentlyAdded
+            required property string details
 
             width: grid.cellWidth
             height: grid.cellHeight
@@ -154,6 +155,7 @@ Item {
                 kind: cell.kind
                 facts: cell.facts
                 recentlyAdded: cell.recentlyAdded
+                details: cell.details
                 onClicked: controller.open(index)
             }
         }

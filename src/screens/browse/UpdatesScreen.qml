@@ -57,13 +57,14 @@ Item {
             required facts
             required ratingText
             required property string kind
+            required property string details
 
             objectName: "updatesRow"
             width: ListView.view.width
             Accessible.name: name
             // The lines under the name: year and genres, the starred rating
             // and the kind.
-            Accessible.description: facts + "\n\u2605 " + ratingText + "\n" + kind
+            Accessible.description: details
             onClicked: controller.open(index)
 
             posterName: "updatesPoster"

@@ -49,7 +49,7 @@ Item {
                     width: 128
                     spacing: AppTheme.space050
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: modelData.label + ": " + modelData.value
+                    Accessible.name: modelData.accessibleName
                     KLabel {
                         width: parent.width
                         text: parent.modelData.label

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kivelo
 
@@ -10,8 +9,6 @@ Item {
     id: page
     required property SharedMovieRepository repository
     property bool shown: false
-
-    readonly property int sideMargin: AppTheme.space300
 
     FavoritesScreenController {
         id: controller
@@ -25,31 +22,16 @@ Item {
         visible: controller.busy
     }
 
-    KLabel {
+    PageMessage {
         objectName: "favoritesMessage"
-        anchors.centerIn: parent
         visible: !controller.busy && controller.message !== ""
         text: controller.message
-        color: AppTheme.onSurface
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
-    ListView {
-        id: list
+    PosterList {
         objectName: "favoritesList"
-        anchors.fill: parent
-        anchors.leftMargin: page.sideMargin
-        anchors.rightMargin: page.sideMargin
-        topMargin: AppTheme.space250
-        bottomMargin: AppTheme.space250
-        spacing: AppTheme.space150
-        clip: true
         visible: controller.message === ""
         model: controller.favorites
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         delegate: PosterListRow {
             id: favorite

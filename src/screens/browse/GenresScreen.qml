@@ -23,15 +23,11 @@ Item {
         visible: !controller.loaded
     }
 
-    KLabel {
+    PageMessage {
         objectName: "genresMessage"
-        anchors.centerIn: parent
         visible: controller.empty
         text: qsTr("No genres available.")
         color: AppTheme.mutedText
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     ColumnLayout {

@@ -25,18 +25,13 @@ Item {
         visible: controller.loading
     }
 
-    KLabel {
+    PageMessage {
         objectName: "hubMessage"
-        anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * AppTheme.space250)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: controller.message !== ""
         text: controller.message
-        color: AppTheme.onSurface
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     Flickable {

@@ -30,18 +30,13 @@ Item {
         visible: controller.loading
     }
 
-    KLabel {
+    PageMessage {
         objectName: "randomMessage"
-        anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * page.sideMargin)
         visible: controller.errorText !== ""
         text: controller.errorText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: AppTheme.onSurface
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     GridView {

@@ -3,23 +3,10 @@ import QtQuick.Controls.Basic
 import Kivelo
 
 // "Top 10 Picks": every card in front of its large rank numeral, no arrows.
-Column {
+HubSection {
     id: ranked
-    property HubRowModel row
-    readonly property alias list: items
-
     objectName: "_RankedRow"
-    visible: row !== null && row.count > 0
-    spacing: AppTheme.space125
-    Accessible.role: Accessible.Grouping
-    Accessible.name: row ? row.title : ""
 
-    SectionHeader {
-        objectName: "sectionTitle"
-        x: AppTheme.space250
-        width: ranked.width - 2 * AppTheme.space250
-        title: ranked.row ? ranked.row.title : ""
-    }
     KHorizontalListView {
         id: items
         objectName: "sectionCards"

@@ -91,15 +91,11 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            KLabel {
+            PageMessage {
                 objectName: "searchMessage"
-                anchors.centerIn: parent
                 visible: text !== ""
                 text: controller.message
                 color: AppTheme.mutedText
-                font: AppTheme.bodyLarge
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
 
             KSpinner {

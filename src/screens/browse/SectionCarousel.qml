@@ -2,25 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Kivelo
 
-// A titled row of cards with an arrow over each edge. With no titles it
-// takes no space, its title included.
-Column {
+// A titled row of cards with an arrow over each edge.
+HubSection {
     id: section
-    property HubRowModel row
-    readonly property alias list: cards
-
     objectName: "_SectionCarousel"
-    visible: row !== null && row.count > 0
-    spacing: AppTheme.space125
-    Accessible.role: Accessible.Grouping
-    Accessible.name: row ? row.title : ""
 
-    SectionHeader {
-        objectName: "sectionTitle"
-        x: AppTheme.space250
-        width: section.width - 2 * AppTheme.space250
-        title: section.row ? section.row.title : ""
-    }
     Item {
         width: section.width
         height: 148

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kivelo
 
 // Every title that counts as recently added, newest first. Asked for again
@@ -8,8 +7,6 @@ Item {
     id: page
     required property SharedMovieRepository repository
     property bool shown: false
-
-    readonly property int sideMargin: AppTheme.space300
 
     UpdatesScreenController {
         id: controller
@@ -23,31 +20,16 @@ Item {
         visible: controller.busy
     }
 
-    KLabel {
+    PageMessage {
         objectName: "updatesMessage"
-        anchors.centerIn: parent
         visible: !controller.busy && controller.message !== ""
         text: controller.message
-        color: AppTheme.onSurface
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
-    ListView {
-        id: list
+    PosterList {
         objectName: "updatesList"
-        anchors.fill: parent
-        anchors.leftMargin: page.sideMargin
-        anchors.rightMargin: page.sideMargin
-        topMargin: AppTheme.space250
-        bottomMargin: AppTheme.space250
-        spacing: AppTheme.space150
-        clip: true
         visible: controller.message === ""
         model: controller.titles
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         // Updates are recent by definition: the ribbon always shows.
         delegate: PosterListRow {

@@ -104,15 +104,11 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            KLabel {
+            PageMessage {
                 objectName: "downloadsEmpty"
-                anchors.centerIn: parent
                 visible: controller.empty
                 text: qsTr("No downloads yet.")
                 color: AppTheme.mutedText
-                font: AppTheme.bodyLarge
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
 
             ListView {

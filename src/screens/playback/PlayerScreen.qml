@@ -72,18 +72,14 @@ Page {
         visible: !player.missingStreamUrl
     }
 
-    KLabel {
+    PageMessage {
         objectName: "playerMessage"
-        anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 48)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: page.idle
         text: player.missingStreamUrl ? qsTr("Missing stream URL.") : qsTr("Video playback is unavailable.")
         color: AppTheme.playerSoftText
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     // The subtitle line, drawn by the app from the engine's text.

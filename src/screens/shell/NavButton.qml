@@ -27,6 +27,7 @@ TabButton {
         color: navButton.selected ? AppTheme.navTabSelectedLabel
                                   : AppTheme.navTabUnselectedLabel
         verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
         Accessible.ignored: true
 
         // As wide as the label, just below it.

@@ -49,6 +49,15 @@ Rectangle {
                 required property int index
                 required property string modelData
                 objectName: "navTab" + index
+                // As wide as its label while the bar has room; in a narrow
+                // window (or a longer language) the tabs give way together
+                // and cut their labels, so the buttons after them stay in it.
+                // Whole pixels, rounded up as the layout rounds a fixed
+                // width: a rounded-down width would cut a label that fits.
+                Layout.fillWidth: true
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                Layout.minimumWidth: AppTheme.controlHeightM
                 text: modelData
                 selected: bar.home.selectedTab === index
                 onClicked: bar.home.selectTab(index)

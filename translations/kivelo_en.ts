@@ -25,10 +25,6 @@
 <context>
     <name>CategoryScreen</name>
     <message>
-        <source>Back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Search in %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -133,10 +129,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Force stop all</source>
         <translation type="unfinished"></translation>
     </message>
@@ -199,21 +191,6 @@
     </message>
 </context>
 <context>
-    <name>HomeScreen</name>
-    <message>
-        <source>Downloads</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>KSearchField</name>
     <message>
         <source>Clear search</source>
@@ -263,21 +240,6 @@
     </message>
     <message>
         <source>Create new account</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MediaHubScreen</name>
-    <message>
-        <source>Scroll left</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scroll right</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rank %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -422,6 +384,13 @@
     </message>
 </context>
 <context>
+    <name>RankedRow</name>
+    <message>
+        <source>Rank %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RecentlyAddedBadge</name>
     <message>
         <source>Recently Added</source>
@@ -502,13 +471,16 @@
     </message>
 </context>
 <context>
+    <name>ScreenHeader</name>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SearchScreen</name>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -543,6 +515,17 @@
     </message>
     <message>
         <source>No episodes available</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SectionCarousel</name>
+    <message>
+        <source>Scroll left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scroll right</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -648,6 +631,21 @@
     </message>
 </context>
 <context>
+    <name>TopNavBar</name>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TrackDialog</name>
     <message>
         <source>Select Track</source>
@@ -700,10 +698,6 @@
 <context>
     <name>TrailerPlayerScreen</name>
     <message>
-        <source>Back</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Watch Trailer</source>
         <translation type="unfinished"></translation>
     </message>
@@ -739,6 +733,11 @@
     </message>
     <message>
         <source>Release Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A detail read out by a screen reader: its label, then its value.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

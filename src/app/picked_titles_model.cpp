@@ -2,8 +2,8 @@
 
 namespace kivelo {
 
-PickedTitlesModel::PickedTitlesModel(FactsStyle style, QObject *parent)
-    : TitleRowsModel(PosterUrlRole, parent), m_style(style)
+PickedTitlesModel::PickedTitlesModel(FactsStyle style, DetailsStyle details, QObject *parent)
+    : TitleRowsModel(PosterUrlRole, parent), m_style(style), m_details(details)
 {
 }
 
@@ -27,6 +27,15 @@ QVariant PickedTitlesModel::data(const QModelIndex &index, int role) const
     }
     case RatingTextRole:
         return QString::number(m.rating, 'f', 1);
+    case DetailsRole: {
+        const QString kind = data(index, KindRole).toString();
+        const QString facts = data(index, FactsRole).toString();
+        if (m_details == DetailsStyle::KindThenFacts)
+            return QStringList{kind, facts}.join(QLatin1Char('\n'));
+        return QStringList{facts,
+                           QStringLiteral("\u2605 ") + data(index, RatingTextRole).toString(), kind}
+            .join(QLatin1Char('\n'));
+    }
     default:
         return TitleRowsModel::data(index, role);
     }
@@ -40,6 +49,7 @@ QHash<int, QByteArray> PickedTitlesModel::roleNames() const
     names.insert(KindRole, "kind");
     names.insert(FactsRole, "facts");
     names.insert(RatingTextRole, "ratingText");
+    names.insert(DetailsRole, "details");
     return names;
 }
 

@@ -24,6 +24,9 @@ public:
         FactsRole,
         /// The rating with exactly one decimal ("7.0").
         RatingTextRole,
+        /// The lines shown under the name, for assistive technology; see
+        /// DetailsStyle.
+        DetailsRole,
     };
     Q_ENUM(Role)
 
@@ -33,8 +36,15 @@ public:
         /// year + " | " + info, the info unchanged.
         InfoAsIs,
     };
+    enum class DetailsStyle {
+        /// The kind, then the facts (a card of the random page).
+        KindThenFacts,
+        /// The facts, the starred rating, then the kind (a row of a list).
+        FactsRatingKind,
+    };
 
     explicit PickedTitlesModel(FactsStyle style = FactsStyle::SlashesAsBars,
+                               DetailsStyle details = DetailsStyle::FactsRatingKind,
                                QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role) const override;
@@ -42,6 +52,7 @@ public:
 
 private:
     FactsStyle m_style;
+    DetailsStyle m_details;
 };
 
 } // namespace kivelo

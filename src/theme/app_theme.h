@@ -231,6 +231,54 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor playerSubtitleBackground MEMBER playerSubtitleBackground CONSTANT)
     /// Light grey on the video: time labels, unselected options.
     Q_PROPERTY(QColor playerSoftText MEMBER playerSoftText CONSTANT)
+    Q_PROPERTY(QFont playerTitleFont READ playerTitleFont CONSTANT)
+    /// The titles of the speed sheet and of the track dialog.
+    Q_PROPERTY(QFont playerSheetTitleFont READ playerSheetTitleFont CONSTANT)
+    Q_PROPERTY(QFont playerDialogTitleFont READ playerDialogTitleFont CONSTANT)
+    Q_PROPERTY(QFont playerDialogButtonFont READ playerDialogButtonFont CONSTANT)
+
+    // The size scale, in logical pixels: the QML takes its gaps, margins,
+    // paddings, corner radii, icon and control sizes from here rather than
+    // writing numbers. The spacing steps are named as design tokens are: the
+    // number is the step's share of the 8-pixel base, in hundredths (space100
+    // is 8, space050 is 4, space175 is 14).
+    Q_PROPERTY(int space025 MEMBER space025 CONSTANT)
+    Q_PROPERTY(int space050 MEMBER space050 CONSTANT)
+    Q_PROPERTY(int space075 MEMBER space075 CONSTANT)
+    Q_PROPERTY(int space100 MEMBER space100 CONSTANT)
+    Q_PROPERTY(int space125 MEMBER space125 CONSTANT)
+    Q_PROPERTY(int space150 MEMBER space150 CONSTANT)
+    Q_PROPERTY(int space175 MEMBER space175 CONSTANT)
+    Q_PROPERTY(int space200 MEMBER space200 CONSTANT)
+    Q_PROPERTY(int space225 MEMBER space225 CONSTANT)
+    Q_PROPERTY(int space250 MEMBER space250 CONSTANT)
+    Q_PROPERTY(int space275 MEMBER space275 CONSTANT)
+    Q_PROPERTY(int space300 MEMBER space300 CONSTANT)
+    Q_PROPERTY(int space350 MEMBER space350 CONSTANT)
+    Q_PROPERTY(int space400 MEMBER space400 CONSTANT)
+    Q_PROPERTY(int space450 MEMBER space450 CONSTANT)
+    /// Corner radii of the small surfaces that have no entry of their own.
+    Q_PROPERTY(int radiusXxs MEMBER radiusXxs CONSTANT)
+    Q_PROPERTY(int radiusXs MEMBER radiusXs CONSTANT)
+    Q_PROPERTY(int radiusS MEMBER radiusS CONSTANT)
+    Q_PROPERTY(int radiusM MEMBER radiusM CONSTANT)
+    Q_PROPERTY(int radiusL MEMBER radiusL CONSTANT)
+    Q_PROPERTY(int radiusXl MEMBER radiusXl CONSTANT)
+    Q_PROPERTY(int radiusXxl MEMBER radiusXxl CONSTANT)
+    /// Icon sizes; `iconL` is an icon button's.
+    Q_PROPERTY(int iconXs MEMBER iconXs CONSTANT)
+    Q_PROPERTY(int iconS MEMBER iconS CONSTANT)
+    Q_PROPERTY(int iconM MEMBER iconM CONSTANT)
+    Q_PROPERTY(int iconL MEMBER iconL CONSTANT)
+    Q_PROPERTY(int iconXl MEMBER iconXl CONSTANT)
+    /// Control heights: small (a row's arrows, a chip of the player), the
+    /// usual one (icon, text and menu buttons), large (the buttons over
+    /// artwork, an option of a list), a raised button, and a title bar.
+    Q_PROPERTY(int controlHeightS MEMBER controlHeightS CONSTANT)
+    Q_PROPERTY(int controlHeightM MEMBER controlHeightM CONSTANT)
+    Q_PROPERTY(int controlHeightL MEMBER controlHeightL CONSTANT)
+    Q_PROPERTY(int raisedButtonHeight MEMBER raisedButtonHeight CONSTANT)
+    Q_PROPERTY(int barHeight MEMBER barHeight CONSTANT)
 
     // Text styles (Material 3 sizes; Manrope unless noted).
     Q_PROPERTY(QFont displayLarge READ displayLarge CONSTANT)   // Bebas Neue 44
@@ -385,6 +433,40 @@ public:
     const int sheetRadius = 24;
     const QColor sheetDim{QColor::fromRgbF(0, 0, 0, 0.55f)};
 
+    // The size scale.
+    const int space025 = 2;
+    const int space050 = 4;
+    const int space075 = 6;
+    const int space100 = 8;
+    const int space125 = 10;
+    const int space150 = 12;
+    const int space175 = 14;
+    const int space200 = 16;
+    const int space225 = 18;
+    const int space250 = 20;
+    const int space275 = 22;
+    const int space300 = 24;
+    const int space350 = 28;
+    const int space400 = 32;
+    const int space450 = 36;
+    const int radiusXxs = 2;
+    const int radiusXs = 4;
+    const int radiusS = 6;
+    const int radiusM = 8;
+    const int radiusL = 10;
+    const int radiusXl = 12;
+    const int radiusXxl = 16;
+    const int iconXs = 16;
+    const int iconS = 18;
+    const int iconM = 20;
+    const int iconL = 22;
+    const int iconXl = 24;
+    const int controlHeightS = 36;
+    const int controlHeightM = 40;
+    const int controlHeightL = 44;
+    const int raisedButtonHeight = 46;
+    const int barHeight = 68;
+
     // Player screen.
     const QColor playerBackground{0xFF000000u};
     const QColor playerForeground{0xFFFFFFFFu};
@@ -453,6 +535,23 @@ public:
     QFont detailMetaLabelFont() const { return font(manrope(), 12, QFont::Bold, 0.4); }
     QFont detailCreditNameFont() const { return font(manrope(), 13, QFont::Bold, kBodySpacing); }
     QFont episodeTitleFont() const { return font(manrope(), 15, QFont::Bold, kBodySpacing); }
+    // Player screen.
+    QFont playerTitleFont() const
+    {
+        return font(spaceGrotesk(), 16, QFont::DemiBold, kBodySpacing);
+    }
+    QFont playerSheetTitleFont() const
+    {
+        return font(spaceGrotesk(), 18, QFont::DemiBold, kBodySpacing);
+    }
+    QFont playerDialogTitleFont() const
+    {
+        return font(spaceGrotesk(), 18, QFont::Bold, kBodySpacing);
+    }
+    QFont playerDialogButtonFont() const
+    {
+        return font(spaceGrotesk(), 14, QFont::Bold, kBodySpacing);
+    }
 
     /// A filled surface under the pointer and while pressed: a little
     /// lighter, a little darker.

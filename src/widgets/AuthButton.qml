@@ -35,8 +35,8 @@ Button {
         }
         KSpinner {
             anchors.centerIn: parent
-            width: 20
-            height: 20
+            width: AppTheme.iconM
+            height: AppTheme.iconM
             strokeWidth: 2
             color: AppTheme.onSecondary
             opacity: control.loading ? 1 : 0
@@ -54,14 +54,11 @@ Button {
             elevation: AppTheme.raisedButtonElevation
             color: AppTheme.raisedButtonShadow
         }
-        Rectangle {
+        PressableSurface {
             anchors.fill: parent
+            target: control
             radius: height / 2
-            color: control.down ? AppTheme.pressedShade(AppTheme.secondary)
-                                : control.hovered ? AppTheme.hoverShade(AppTheme.secondary)
-                                                  : AppTheme.secondary
-            border.width: control.visualFocus ? 2 : 0
-            border.color: AppTheme.onSurface
+            fill: AppTheme.secondary
         }
     }
 }

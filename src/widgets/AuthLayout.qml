@@ -50,7 +50,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: Math.max(40, welcome.width * 0.12)
             anchors.rightMargin: 48
-            spacing: 18
+            spacing: AppTheme.space225
 
             Image {
                 objectName: "welcomeLogo"
@@ -65,7 +65,7 @@ Item {
                 Accessible.name: "Kivelo"
             }
             KLabel {
-                Layout.topMargin: 12
+                Layout.topMargin: AppTheme.space150
                 Layout.fillWidth: true
                 text: root.headline
                 color: AppTheme.textColor
@@ -105,11 +105,11 @@ Item {
                 objectName: "authCard"
                 anchors.centerIn: parent
                 width: Math.min(root.cardMaxWidth, parent.width - 48)
-                padding: 32
+                padding: AppTheme.space400
 
                 ColumnLayout {
                     width: card.availableWidth
-                    spacing: 14
+                    spacing: AppTheme.space175
 
                     Image {
                         objectName: "cardLogo"
@@ -117,7 +117,7 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         Layout.preferredHeight: 56
                         Layout.preferredWidth: 56 * 577 / 161
-                        Layout.bottomMargin: 6
+                        Layout.bottomMargin: AppTheme.space075
                         source: "qrc:/assets/images/logo.png"
                         sourceSize.height: 112
                         fillMode: Image.PreserveAspectFit
@@ -136,7 +136,7 @@ Item {
                     }
                     KLabel {
                         Layout.fillWidth: true
-                        Layout.bottomMargin: 8
+                        Layout.bottomMargin: AppTheme.space100
                         text: root.cardSubtitle
                         color: AppTheme.mutedText
                         font: AppTheme.bodyMedium
@@ -146,7 +146,7 @@ Item {
                     ColumnLayout {
                         id: form
                         Layout.fillWidth: true
-                        spacing: 14
+                        spacing: AppTheme.space175
                     }
                 }
             }

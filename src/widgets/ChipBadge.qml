@@ -15,10 +15,10 @@ AbstractButton {
     Accessible.role: tappable ? Accessible.Button : Accessible.StaticText
     Accessible.name: text
     font: AppTheme.labelLarge
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 6
-    bottomPadding: 6
+    leftPadding: AppTheme.space150
+    rightPadding: AppTheme.space150
+    topPadding: AppTheme.space075
+    bottomPadding: AppTheme.space075
 
     contentItem: KLabel {
         text: chip.text

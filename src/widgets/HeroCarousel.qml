@@ -19,53 +19,6 @@ Item {
     implicitHeight: 365
     visible: count > 0
 
-    // "Play" (filled, accent) and "Details" (white outline).
-    component SlideButton: AbstractButton {
-        id: button
-        property bool filled: false
-        property string iconName
-
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        leftPadding: 18
-        rightPadding: 20
-        topPadding: 10
-        bottomPadding: 10
-        font: AppTheme.raisedButtonFont
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-
-        contentItem: Row {
-            spacing: 8
-            VectorIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
-                name: button.iconName
-                color: button.filled ? AppTheme.onPrimary : AppTheme.heroOutline
-            }
-            KLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: button.text
-                font: button.font
-                color: button.filled ? AppTheme.onPrimary : AppTheme.heroOutline
-                Accessible.ignored: true
-            }
-        }
-        background: Rectangle {
-            implicitHeight: 44
-            radius: height / 2
-            color: button.filled
-                   ? (button.down ? AppTheme.pressedShade(AppTheme.primary)
-                                  : button.hovered ? AppTheme.hoverShade(AppTheme.primary)
-                                                   : AppTheme.primary)
-                   : (button.down ? AppTheme.pressedOverlay
-                                  : button.hovered ? AppTheme.hoverOverlay : "transparent")
-            border.width: button.filled ? (button.visualFocus ? 2 : 0) : (button.visualFocus ? 2.5 : 1.5)
-            border.color: AppTheme.heroOutline
-        }
-    }
-
     // Restores the page after the list was replaced.
     property bool _replacing: false
     Connections {
@@ -112,7 +65,7 @@ Item {
                 id: slide
                 objectName: "heroSlide"
                 anchors.fill: parent
-                anchors.rightMargin: 10
+                anchors.rightMargin: AppTheme.space125
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: slideItem.name
@@ -166,11 +119,11 @@ Item {
                     Column {
                         objectName: "heroText"
                         anchors.left: parent.left
-                        anchors.leftMargin: 36
+                        anchors.leftMargin: AppTheme.space450
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 46
                         width: Math.min(360, parent.width - 56)
-                        spacing: 10
+                        spacing: AppTheme.space125
 
                         KLabel {
                             objectName: "heroTitle"
@@ -196,8 +149,8 @@ Item {
                             Accessible.ignored: true
                         }
                         Row {
-                            topPadding: 6
-                            spacing: 12
+                            topPadding: AppTheme.space075
+                            spacing: AppTheme.space150
                             SlideButton {
                                 objectName: "heroPlay"
                                 text: qsTr("Play")
@@ -222,10 +175,10 @@ Item {
     Row {
         objectName: "heroDots"
         anchors.left: parent.left
-        anchors.leftMargin: 36
+        anchors.leftMargin: AppTheme.space450
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 20
-        spacing: 6
+        anchors.bottomMargin: AppTheme.space250
+        spacing: AppTheme.space075
         Accessible.ignored: true
 
         Repeater {

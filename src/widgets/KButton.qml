@@ -28,7 +28,7 @@ Button {
     }
 
     background: Item {
-        implicitHeight: 46
+        implicitHeight: AppTheme.raisedButtonHeight
         implicitWidth: 120
         opacity: control.enabled ? 1 : 0.5
         KShadow {
@@ -37,13 +37,11 @@ Button {
             elevation: AppTheme.raisedButtonElevation
             color: AppTheme.raisedButtonShadow
         }
-        Rectangle {
+        PressableSurface {
             anchors.fill: parent
+            target: control
             radius: height / 2
-            color: control.down ? AppTheme.pressedShade(control.fill)
-                                : control.hovered ? AppTheme.hoverShade(control.fill) : control.fill
-            border.width: control.visualFocus ? 2 : 0
-            border.color: AppTheme.onSurface
+            fill: control.fill
         }
     }
 }

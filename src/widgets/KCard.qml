@@ -5,7 +5,7 @@ import Kivelo
 // The theme's card: a raised rounded surface sized to its one content item.
 Pane {
     id: card
-    padding: 32
+    padding: AppTheme.space400
     background: Item {
         KShadow {
             anchors.fill: parent

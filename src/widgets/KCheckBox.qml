@@ -10,8 +10,8 @@ CheckBox {
     Accessible.name: text
 
     font: AppTheme.bodyMedium
-    spacing: 10
-    padding: 4
+    spacing: AppTheme.space125
+    padding: AppTheme.space050
 
     indicator: Rectangle {
         implicitWidth: 20
@@ -25,7 +25,7 @@ CheckBox {
                                       : control.hovered ? AppTheme.onSurface : AppTheme.mutedText
         VectorIcon {
             anchors.fill: parent
-            anchors.margins: 2
+            anchors.margins: AppTheme.space025
             name: "check"
             strokeWidth: 3
             color: AppTheme.onPrimary

@@ -27,12 +27,13 @@ AbstractButton {
         Accessible.ignored: true
     }
 
-    background: Rectangle {
+    // A selected chip keeps its fill under the pointer.
+    background: PressableSurface {
+        target: control
         radius: AppTheme.chipRadius
-        color: !control.enabled ? AppTheme.chipDisabledBackground
-             : control.selected ? AppTheme.chipSelectedBackground
-             : control.hovered ? AppTheme.hoverShade(AppTheme.chipBackground) : AppTheme.chipBackground
-        border.width: control.visualFocus ? 2 : 0
-        border.color: AppTheme.onSurface
+        fill: !control.enabled ? AppTheme.chipDisabledBackground
+            : control.selected ? AppTheme.chipSelectedBackground : AppTheme.chipBackground
+        hoverFill: control.selected ? fill : AppTheme.hoverShade(fill)
+        pressedFill: hoverFill
     }
 }

@@ -11,7 +11,7 @@ AbstractButton {
     property string iconName
     property string tip: text
     property bool showTip: true
-    property int iconSize: 22
+    property int iconSize: AppTheme.iconL
     property color iconColor: AppTheme.onSurface
     property color fill: "transparent"
     property color hoverFill: AppTheme.hoverOverlay
@@ -21,8 +21,8 @@ AbstractButton {
     property int borderWidth: 0
     property color focusColor: AppTheme.onSurface
 
-    implicitWidth: 40
-    implicitHeight: 40
+    implicitWidth: AppTheme.controlHeightM
+    implicitHeight: AppTheme.controlHeightM
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
@@ -42,11 +42,14 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
+    background: PressableSurface {
+        target: control
         radius: control.radius
-        color: control.down ? control.pressedFill
-                            : control.hovered ? control.hoverFill : control.fill
-        border.width: control.visualFocus ? 2 : control.borderWidth
-        border.color: control.visualFocus ? control.focusColor : control.borderColor
+        fill: control.fill
+        hoverFill: control.hoverFill
+        pressedFill: control.pressedFill
+        borderWidth: control.borderWidth
+        borderColor: control.borderColor
+        focusColor: control.focusColor
     }
 }

@@ -10,9 +10,9 @@ MenuItem {
     Accessible.name: text
 
     font: AppTheme.labelLarge
-    leftPadding: 16
-    rightPadding: 16
-    implicitHeight: 40
+    leftPadding: AppTheme.space200
+    rightPadding: AppTheme.space200
+    implicitHeight: AppTheme.controlHeightM
 
     contentItem: KLabel {
         text: control.text

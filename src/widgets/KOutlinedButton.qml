@@ -25,14 +25,13 @@ Button {
         Accessible.ignored: true
     }
 
-    background: Rectangle {
-        implicitHeight: 46
+    background: PressableSurface {
+        target: control
+        implicitHeight: AppTheme.raisedButtonHeight
         implicitWidth: 120
         radius: height / 2
-        color: control.down ? AppTheme.pressedOverlay
-                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: control.visualFocus ? 2 : 1.5
-        border.color: control.visualFocus ? AppTheme.onSurface : AppTheme.primary
+        borderWidth: 1.5
+        borderColor: AppTheme.primary
         opacity: control.enabled ? 1 : 0.5
     }
 }

@@ -23,8 +23,8 @@ KTextField {
         visible: field.searchIcon
         x: 14
         anchors.verticalCenter: parent.verticalCenter
-        width: 20
-        height: 20
+        width: AppTheme.iconM
+        height: AppTheme.iconM
         name: "search"
         color: AppTheme.mutedText
     }
@@ -33,10 +33,10 @@ KTextField {
         objectName: "clearSearchButton"
         visible: field.showClear
         anchors.right: parent.right
-        anchors.rightMargin: 4
+        anchors.rightMargin: AppTheme.space050
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: 36
-        implicitHeight: 36
+        implicitWidth: AppTheme.controlHeightS
+        implicitHeight: AppTheme.controlHeightS
         iconName: "close"
         iconColor: AppTheme.mutedText
         tip: qsTr("Clear search")

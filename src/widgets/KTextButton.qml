@@ -11,10 +11,10 @@ Button {
 
     flat: true
     font: AppTheme.textButtonFont
-    leftPadding: 14
-    rightPadding: 14
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: AppTheme.space175
+    rightPadding: AppTheme.space175
+    topPadding: AppTheme.space100
+    bottomPadding: AppTheme.space100
 
     contentItem: KLabel {
         text: control.text
@@ -26,12 +26,9 @@ Button {
         Accessible.ignored: true
     }
 
-    background: Rectangle {
-        implicitHeight: 40
+    background: PressableSurface {
+        target: control
+        implicitHeight: AppTheme.controlHeightM
         radius: height / 2
-        color: control.down ? AppTheme.pressedOverlay
-                            : control.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: control.visualFocus ? 2 : 0
-        border.color: AppTheme.onSurface
     }
 }

@@ -12,23 +12,6 @@ AbstractButton {
     property string name
     property bool recentlyAdded: false
 
-    // The play mark in the middle of a hovered card.
-    component HoverPlayButton: Rectangle {
-        objectName: "_HoverPlayButton"
-        width: 40
-        height: 40
-        radius: width / 2
-        color: AppTheme.hoverPlayDisc
-        VectorIcon {
-            anchors.centerIn: parent
-            anchors.horizontalCenterOffset: 1
-            width: 22
-            height: 22
-            name: "play"
-            color: AppTheme.hoverPlayIcon
-        }
-    }
-
     implicitWidth: 164
     implicitHeight: 132
     hoverEnabled: true
@@ -99,7 +82,7 @@ AbstractButton {
         KLabel {
             objectName: "movieCardTitle"
             anchors.top: box.bottom
-            anchors.topMargin: 8
+            anchors.topMargin: AppTheme.space100
             width: parent.width
             text: card.name
             color: AppTheme.onBackground

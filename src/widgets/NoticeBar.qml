@@ -45,7 +45,7 @@ Rectangle {
         width: 4
         radius: width / 2
         anchors.left: parent.left
-        anchors.leftMargin: 10
+        anchors.leftMargin: AppTheme.space125
         anchors.verticalCenter: parent.verticalCenter
         height: parent.height - 24
         color: AppTheme.primary
@@ -55,8 +55,8 @@ Rectangle {
         id: message
         objectName: "noticeText"
         anchors.fill: parent
-        anchors.leftMargin: 28
-        anchors.rightMargin: 20
+        anchors.leftMargin: AppTheme.space350
+        anchors.rightMargin: AppTheme.space250
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
         text: Notices.text

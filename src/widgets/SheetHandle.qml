@@ -10,7 +10,7 @@ Item {
         anchors.centerIn: parent
         width: 40
         height: 4
-        radius: 2
+        radius: AppTheme.radiusXxs
         color: AppTheme.sheetHandle
     }
 }

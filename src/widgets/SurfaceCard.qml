@@ -6,7 +6,7 @@ import Kivelo
 // item, for pages drawn over artwork.
 Pane {
     objectName: "_SurfaceCard"
-    padding: 20
+    padding: AppTheme.space250
     Accessible.role: Accessible.Grouping
     background: Rectangle {
         radius: AppTheme.surfaceCardRadius

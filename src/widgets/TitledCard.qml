@@ -13,7 +13,7 @@ SurfaceCard {
     Accessible.name: heading
     Column {
         width: parent.width
-        spacing: 14
+        spacing: AppTheme.space175
         KLabel {
             objectName: "cardHeading"
             visible: titled.headingShown
@@ -27,7 +27,7 @@ SurfaceCard {
         Column {
             id: holder
             width: parent.width
-            spacing: 12
+            spacing: AppTheme.space150
         }
     }
 }

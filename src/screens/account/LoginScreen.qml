@@ -55,7 +55,7 @@ Page {
         AuthButton {
             objectName: "loginButton"
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: AppTheme.space050
             label: qsTr("Login")
             loading: controller.busy
             onSubmit: controller.submit()

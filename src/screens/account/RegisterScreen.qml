@@ -57,7 +57,7 @@ Page {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: AppTheme.space150
             KTextField {
                 id: firstNameField
                 objectName: "firstNameField"
@@ -88,7 +88,7 @@ Page {
         AuthButton {
             objectName: "registerButton"
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: AppTheme.space050
             label: qsTr("Create account")
             loading: controller.busy
             onSubmit: controller.submit()

@@ -23,36 +23,15 @@ Page {
         movies: page.movies
     }
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                onClicked: Navigator.pop()
-            }
-            KSearchField {
-                id: field
-                objectName: "categorySearchField"
-                Layout.fillWidth: true
-                dense: true
-                hint: qsTr("Search in %1").arg(page.title)
-                showClear: !controller.queryBlank
-                onTextChanged: controller.query = text
-            }
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppTheme.divider
+    header: ScreenHeader {
+        KSearchField {
+            id: field
+            objectName: "categorySearchField"
+            Layout.fillWidth: true
+            dense: true
+            hint: qsTr("Search in %1").arg(page.title)
+            showClear: !controller.queryBlank
+            onTextChanged: controller.query = text
         }
     }
 
@@ -68,10 +47,10 @@ Page {
         readonly property real tileWidth: BrowseGrid.tileWidth(available, columns, spacing)
 
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20 - spacing
-        topMargin: 18
-        bottomMargin: 18
+        anchors.leftMargin: AppTheme.space250
+        anchors.rightMargin: AppTheme.space250 - spacing
+        topMargin: AppTheme.space225
+        bottomMargin: AppTheme.space225
         clip: true
         cellWidth: width / columns
         cellHeight: tileWidth / 0.68 + spacing
@@ -111,7 +90,7 @@ Page {
             Component.onCompleted: entry.start()
 
             contentItem: ColumnLayout {
-                spacing: 6
+                spacing: AppTheme.space075
                 RoundedClip {
                     objectName: tile.posterTag
                     Layout.fillWidth: true
@@ -129,12 +108,9 @@ Page {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                     }
-                    Rectangle {
+                    PressableSurface {
                         anchors.fill: parent
-                        color: tile.down ? AppTheme.pressedOverlay
-                                         : tile.hovered ? AppTheme.hoverOverlay : "transparent"
-                        border.width: tile.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
+                        target: tile
                         radius: AppTheme.posterTileRadius
                     }
                 }

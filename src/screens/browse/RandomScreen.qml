@@ -15,8 +15,8 @@ Item {
     // many columns as that width allows and widens the cards to fill a row.
     readonly property int cardMaxWidth: 280
     readonly property int cardHeight: 330
-    readonly property int cardSpacing: 16
-    readonly property int sideMargin: 24
+    readonly property int cardSpacing: AppTheme.space200
+    readonly property int sideMargin: AppTheme.space300
 
     RandomScreenController {
         id: controller
@@ -30,102 +30,13 @@ Item {
         visible: controller.loading
     }
 
-    KLabel {
+    PageMessage {
         objectName: "randomMessage"
-        anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * page.sideMargin)
         visible: controller.errorText !== ""
         text: controller.errorText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: AppTheme.onSurface
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
-    }
-
-    // One title of the draw: poster on top, name, kind and facts below.
-    component RandomCard: AbstractButton {
-        id: card
-        required property int index
-        required property string name
-        required property string posterUrl
-        required property string kind
-        required property string facts
-        required property bool recentlyAdded
-
-        objectName: "randomCard"
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        padding: 0
-        Accessible.role: Accessible.Button
-        Accessible.name: name
-        // The lines under the name: the kind, then the year and genres.
-        Accessible.description: kind + "\n" + facts
-        onClicked: controller.open(index)
-
-        scale: hovered ? 1.03 : 1.0
-        Behavior on scale {
-            NumberAnimation { duration: 180 }
-        }
-
-        background: Rectangle {
-            radius: AppTheme.randomCardRadius
-            color: AppTheme.surface
-            border.width: card.visualFocus ? 2 : 0
-            border.color: AppTheme.onSurface
-        }
-
-        contentItem: ColumnLayout {
-            spacing: 0
-
-            RibbonPoster {
-                objectName: "randomPoster"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                source: card.posterUrl
-                radius: AppTheme.randomCardRadius
-                squareBottom: true
-                ribbonShown: card.recentlyAdded
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.margins: 12
-                spacing: 4
-
-                KLabel {
-                    objectName: "randomCardName"
-                    Layout.fillWidth: true
-                    text: card.name
-                    color: AppTheme.onBackground
-                    font: AppTheme.randomCardTitleFont
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    Accessible.ignored: true
-                }
-                KLabel {
-                    objectName: "randomCardKind"
-                    Layout.fillWidth: true
-                    text: card.kind
-                    color: AppTheme.primary
-                    font: AppTheme.randomCardKindFont
-                    Accessible.ignored: true
-                }
-                KLabel {
-                    objectName: "randomCardFacts"
-                    Layout.fillWidth: true
-                    text: card.facts
-                    color: AppTheme.onBackgroundSoft
-                    font: AppTheme.bodySmall
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    Accessible.ignored: true
-                }
-            }
-        }
     }
 
     GridView {
@@ -156,19 +67,19 @@ Item {
 
         header: Item {
             width: grid.usableWidth
-            implicitHeight: headerRow.implicitHeight + 24 + 20
+            implicitHeight: headerRow.implicitHeight + AppTheme.space300 + AppTheme.space250
 
             RowLayout {
                 id: headerRow
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.topMargin: 24
-                spacing: 16
+                anchors.topMargin: AppTheme.space300
+                spacing: AppTheme.space200
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 6
+                    spacing: AppTheme.space075
                     KLabel {
                         objectName: "randomTitle"
                         Layout.fillWidth: true
@@ -197,10 +108,10 @@ Item {
                     text: qsTr("Refresh")
                     onClicked: controller._refreshSelection()
                     contentItem: RowLayout {
-                        spacing: 8
+                        spacing: AppTheme.space100
                         VectorIcon {
-                            Layout.preferredWidth: 18
-                            Layout.preferredHeight: 18
+                            Layout.preferredWidth: AppTheme.iconS
+                            Layout.preferredHeight: AppTheme.iconS
                             name: "refresh"
                             color: refreshButton.foreground
                         }
@@ -223,6 +134,7 @@ Item {
             required property string kind
             required property string facts
             required property bool recentlyAdded
+            required property string details
 
             width: grid.cellWidth
             height: grid.cellHeight
@@ -238,6 +150,8 @@ Item {
                 kind: cell.kind
                 facts: cell.facts
                 recentlyAdded: cell.recentlyAdded
+                details: cell.details
+                onClicked: controller.open(index)
             }
         }
     }

@@ -25,53 +25,32 @@ Page {
 
     Component.onCompleted: controller.start()
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                onClicked: Navigator.pop()
-            }
-            KSearchField {
-                id: field
-                objectName: "searchField"
-                Layout.fillWidth: true
-                dense: true
-                hint: qsTr("Search movies or shows")
-                showClear: !controller.queryBlank
-                onTextChanged: controller.setQuery(text)
-                onAccepted: controller.runSearch(text)
-            }
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppTheme.divider
+    header: ScreenHeader {
+        KSearchField {
+            id: field
+            objectName: "searchField"
+            Layout.fillWidth: true
+            dense: true
+            hint: qsTr("Search movies or shows")
+            showClear: !controller.queryBlank
+            onTextChanged: controller.setQuery(text)
+            onAccepted: controller.runSearch(text)
         }
     }
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.topMargin: 14
-        spacing: 12
+        anchors.leftMargin: AppTheme.space250
+        anchors.rightMargin: AppTheme.space250
+        anchors.topMargin: AppTheme.space175
+        spacing: AppTheme.space150
 
         // Recent searches: no space at all while there is none to show.
         ColumnLayout {
             objectName: "recentSearches"
             visible: controller.recentSearches.length > 0
             Layout.fillWidth: true
-            spacing: 8
+            spacing: AppTheme.space100
 
             RowLayout {
                 Layout.fillWidth: true
@@ -90,7 +69,7 @@ Page {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: AppTheme.space100
                 Repeater {
                     model: controller.recentSearches
                     KChip {
@@ -112,15 +91,11 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            KLabel {
+            PageMessage {
                 objectName: "searchMessage"
-                anchors.centerIn: parent
                 visible: text !== ""
                 text: controller.message
                 color: AppTheme.mutedText
-                font: AppTheme.bodyLarge
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
 
             KSpinner {
@@ -135,8 +110,8 @@ Page {
                 anchors.fill: parent
                 visible: controller.message === "" && !controller.searching
                 clip: true
-                spacing: 10
-                bottomMargin: 18
+                spacing: AppTheme.space125
+                bottomMargin: AppTheme.space225
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.results
                 ScrollBar.vertical: ScrollBar {}
@@ -170,24 +145,21 @@ Page {
                     }
                     Component.onCompleted: entry.start()
 
-                    background: Rectangle {
+                    background: PressableSurface {
+                        target: tile
                         radius: AppTheme.resultTileRadius
-                        color: tile.down ? AppTheme.pressedShade(AppTheme.surface)
-                                         : tile.hovered ? AppTheme.hoverShade(AppTheme.surface)
-                                                        : AppTheme.surface
-                        border.width: tile.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
+                        fill: AppTheme.surface
                     }
 
                     contentItem: RowLayout {
-                        spacing: 14
+                        spacing: AppTheme.space175
                         Item {
-                            Layout.leftMargin: 10
+                            Layout.leftMargin: AppTheme.space125
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 72
                             RoundedClip {
                                 anchors.fill: parent
-                                radius: 8
+                                radius: AppTheme.radiusM
                                 ArtworkImage {
                                     objectName: "resultPoster"
                                     anchors.fill: parent
@@ -204,7 +176,7 @@ Page {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: AppTheme.space050
                             KLabel {
                                 objectName: "resultName"
                                 Layout.fillWidth: true
@@ -227,9 +199,9 @@ Page {
                             }
                         }
                         VectorIcon {
-                            Layout.rightMargin: 12
-                            Layout.preferredWidth: 22
-                            Layout.preferredHeight: 22
+                            Layout.rightMargin: AppTheme.space150
+                            Layout.preferredWidth: AppTheme.iconL
+                            Layout.preferredHeight: AppTheme.iconL
                             name: "chevron_right"
                             color: AppTheme.resultChevron
                         }

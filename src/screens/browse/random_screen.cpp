@@ -26,7 +26,8 @@ quint32 uniformBelow(std::mt19937 &generator, quint32 bound)
 
 RandomScreen::RandomScreen(QObject *parent)
     : QObject(parent),
-      m_picks(new PickedTitlesModel(PickedTitlesModel::FactsStyle::SlashesAsBars, this))
+      m_picks(new PickedTitlesModel(PickedTitlesModel::FactsStyle::SlashesAsBars,
+                                    PickedTitlesModel::DetailsStyle::KindThenFacts, this))
 {
 }
 

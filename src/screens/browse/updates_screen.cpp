@@ -12,7 +12,8 @@ namespace kivelo {
 
 UpdatesScreen::UpdatesScreen(QObject *parent)
     : RevisitedPage(parent),
-      m_titles(new PickedTitlesModel(PickedTitlesModel::FactsStyle::InfoAsIs, this))
+      m_titles(new PickedTitlesModel(PickedTitlesModel::FactsStyle::InfoAsIs,
+                                     PickedTitlesModel::DetailsStyle::FactsRatingKind, this))
 {
 }
 

@@ -21,7 +21,7 @@ TitledCard {
         visible: !castCard.controller.castLoading && count > 0
         width: parent.width
         height: 190
-        spacing: 14
+        spacing: AppTheme.space175
         clip: true
         model: castCard.controller.cast
         delegate: AbstractButton {
@@ -42,22 +42,18 @@ TitledCard {
             onClicked: castCard.controller.openPerson(credit.index)
             background: null
             contentItem: Column {
-                spacing: 6
+                spacing: AppTheme.space075
                 CoverImage {
                     objectName: "castPhoto"
                     width: 110
                     height: 120
-                    radius: 12
+                    radius: AppTheme.radiusXl
                     source: credit.photoUrl
                     failureIcon: "person"
-                    Rectangle {
+                    PressableSurface {
                         anchors.fill: parent
-                        color: credit.down ? AppTheme.pressedOverlay
-                                           : credit.hovered ? AppTheme.hoverOverlay
-                                                            : "transparent"
-                        border.width: credit.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
-                        radius: 12
+                        target: credit
+                        radius: AppTheme.radiusXl
                     }
                 }
                 KLabel {

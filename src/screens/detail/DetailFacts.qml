@@ -40,16 +40,16 @@ Item {
         Flow {
             objectName: "_MetadataGrid"
             width: parent.width
-            spacing: 16
+            spacing: AppTheme.space200
             Repeater {
                 model: facts.controller.metadata
                 Column {
                     required property var modelData
                     objectName: "_MetaItem"
                     width: 128
-                    spacing: 4
+                    spacing: AppTheme.space050
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: modelData.label + ": " + modelData.value
+                    Accessible.name: modelData.accessibleName
                     KLabel {
                         width: parent.width
                         text: parent.modelData.label

@@ -21,84 +21,6 @@ SurfaceCard {
     objectName: "heroCard"
     Accessible.name: title
 
-    // An icon before a label, centred: the content of the hero's buttons.
-    component IconText: Item {
-        id: iconText
-        property string iconName
-        property bool iconFilled: false
-        property string text
-        property font font
-        property color color
-
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 8
-            VectorIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                width: 20
-                height: 20
-                name: iconText.iconName
-                filled: iconText.iconFilled
-                color: iconText.color
-            }
-            KLabel {
-                anchors.verticalCenter: parent.verticalCenter
-                text: iconText.text
-                font: iconText.font
-                color: iconText.color
-                Accessible.ignored: true
-            }
-        }
-    }
-
-    // A small tile with a white icon above a bold label.
-    component DetailAction: AbstractButton {
-        id: action
-        property string iconName
-        property bool iconFilled: false
-
-        implicitWidth: Math.max(86, actionLabel.implicitWidth + 28)
-        implicitHeight: 70
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-
-        contentItem: Item {
-            Column {
-                anchors.centerIn: parent
-                spacing: 6
-                VectorIcon {
-                    objectName: "detailActionIcon"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 24
-                    height: 24
-                    name: action.iconName
-                    filled: action.iconFilled
-                    color: AppTheme.onArtwork
-                }
-                KLabel {
-                    id: actionLabel
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: action.text
-                    font: AppTheme.labelLarge
-                    color: AppTheme.onArtwork
-                    Accessible.ignored: true
-                }
-            }
-        }
-        background: Rectangle {
-            radius: AppTheme.detailActionRadius
-            color: action.hovered || action.down ? AppTheme.detailActionHoverFill
-                                                 : AppTheme.detailActionFill
-            border.width: action.visualFocus ? 2 : 0
-            border.color: AppTheme.onSurface
-        }
-    }
-
     Item {
         id: heroBox
         width: parent.width
@@ -156,7 +78,7 @@ SurfaceCard {
             x: hero.wide ? heroPoster.width + 28 : 0
             y: hero.wide ? 0 : heroPoster.height + 20
             width: heroBox.width - x
-            spacing: 14
+            spacing: AppTheme.space175
 
             KLabel {
                 objectName: "detailName"
@@ -180,7 +102,7 @@ SurfaceCard {
             }
             Row {
                 objectName: "detailStars"
-                spacing: 4
+                spacing: AppTheme.space050
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("%1 of 5 stars").arg(hero.controller.filledStars)
                 Repeater {
@@ -188,8 +110,8 @@ SurfaceCard {
                     VectorIcon {
                         required property int index
                         objectName: filled ? "starFilled" : "starOutline"
-                        width: 22
-                        height: 22
+                        width: AppTheme.iconL
+                        height: AppTheme.iconL
                         name: "star"
                         filled: index < hero.controller.filledStars
                         color: AppTheme.ratingStar
@@ -199,7 +121,7 @@ SurfaceCard {
             Flow {
                 objectName: "detailChips"
                 width: parent.width
-                spacing: 8
+                spacing: AppTheme.space100
                 ChipBadge {
                     objectName: "ratingChip"
                     tappable: false
@@ -220,7 +142,7 @@ SurfaceCard {
             Flow {
                 objectName: "detailButtons"
                 width: parent.width
-                spacing: 12
+                spacing: AppTheme.space150
                 KButton {
                     id: playButton
                     objectName: "detailPlay"
@@ -264,7 +186,7 @@ SurfaceCard {
             Flow {
                 objectName: "detailActions"
                 width: parent.width
-                spacing: 10
+                spacing: AppTheme.space125
                 DetailAction {
                     objectName: "detailFavourite"
                     text: qsTr("Favourite")

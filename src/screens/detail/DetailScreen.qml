@@ -64,31 +64,16 @@ Page {
         }
     }
 
-    // A small translucent rounded button with a white icon, for the top bar;
-    // its text is its tooltip and its name for assistive technology.
-    component TopGlassButton: KIconButton {
-        objectName: "_TopGlassButton"
-        implicitWidth: 44
-        implicitHeight: 44
-        radius: AppTheme.glassButtonRadius
-        fill: AppTheme.glassButtonFill
-        hoverFill: AppTheme.glassButtonHoverFill
-        pressedFill: AppTheme.glassButtonHoverFill
-        borderColor: AppTheme.glassButtonBorder
-        borderWidth: 1
-        iconColor: AppTheme.onArtwork
-    }
-
     background: DetailBackdrop {
         bannerUrl: detailController.bannerUrl
     }
 
     header: Item {
-        implicitHeight: 68
+        implicitHeight: AppTheme.barHeight
         TopGlassButton {
             objectName: "detailBack"
             anchors.left: parent.left
-            anchors.leftMargin: 16
+            anchors.leftMargin: AppTheme.space200
             anchors.verticalCenter: parent.verticalCenter
             iconName: "arrow_back"
             text: qsTr("Back")
@@ -97,7 +82,7 @@ Page {
         TopGlassButton {
             objectName: "detailSearch"
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: AppTheme.space200
             anchors.verticalCenter: parent.verticalCenter
             iconName: "search"
             text: qsTr("Search")
@@ -135,11 +120,11 @@ Page {
             readonly property real inner: width - leftPadding - rightPadding
             readonly property Item firstControl: hero.playControl
 
-            leftPadding: 20
-            rightPadding: 20
-            topPadding: 4
-            bottomPadding: 28
-            spacing: 16
+            leftPadding: AppTheme.space250
+            rightPadding: AppTheme.space250
+            topPadding: AppTheme.space050
+            bottomPadding: AppTheme.space350
+            spacing: AppTheme.space200
 
             DetailHero {
                 id: hero

@@ -11,7 +11,7 @@ Drawer {
     // Opened by its button only, never by dragging from the window's edge.
     dragMargin: 0
     modal: true
-    topPadding: 6
+    topPadding: AppTheme.space075
     leftPadding: 0
     rightPadding: 0
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }

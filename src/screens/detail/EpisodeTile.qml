@@ -24,31 +24,8 @@ AbstractButton {
             tile.controller.playEpisode(tile.index)
     }
 
-    // A small rounded chip of the tile: its label in small semi-bold type,
-    // in `labelColor` (a muted white unless given).
-    component EpisodeChip: Rectangle {
-        property string label
-        property color labelColor: AppTheme.onArtworkSoft
-
-        objectName: "_EpisodeChip"
-        implicitWidth: chipLabel.implicitWidth + 16
-        implicitHeight: chipLabel.implicitHeight + 8
-        radius: height / 2
-        color: AppTheme.episodeChipFill
-        Accessible.role: Accessible.StaticText
-        Accessible.name: label
-        KLabel {
-            id: chipLabel
-            anchors.centerIn: parent
-            text: parent.label
-            color: parent.labelColor
-            font: AppTheme.labelSmall
-            Accessible.ignored: true
-        }
-    }
-
     objectName: "episodeTile"
-    padding: 12
+    padding: AppTheme.space150
     // Only an episode with a stream is a tap target.
     hoverEnabled: playable
     focusPolicy: playable ? Qt.StrongFocus : Qt.NoFocus
@@ -71,21 +48,23 @@ AbstractButton {
         }
         border.width: tile.visualFocus ? 2 : 1
         border.color: tile.visualFocus ? AppTheme.onSurface : AppTheme.episodeTileBorder
-        Rectangle {
+        // The focus ring is the tile's own edge.
+        PressableSurface {
             anchors.fill: parent
+            target: tile
             radius: parent.radius
-            color: tile.down ? AppTheme.pressedOverlay : AppTheme.hoverOverlay
-            visible: tile.playable && (tile.hovered || tile.down)
+            focusWidth: 0
+            visible: tile.playable
         }
     }
 
     contentItem: Column {
         id: tileColumn
-        spacing: 10
+        spacing: AppTheme.space125
 
         Row {
             width: parent.width
-            spacing: 12
+            spacing: AppTheme.space150
 
             Item {
                 width: 110
@@ -93,7 +72,7 @@ AbstractButton {
                 CoverImage {
                     objectName: "episodeStill"
                     anchors.fill: parent
-                    radius: 10
+                    radius: AppTheme.radiusL
                     source: tile.stillUrl
                     emptyIcon: "play_circle"
                 }
@@ -118,7 +97,7 @@ AbstractButton {
 
             Column {
                 width: parent.width - 110 - parent.spacing
-                spacing: 8
+                spacing: AppTheme.space100
 
                 Item {
                     width: parent.width
@@ -147,7 +126,7 @@ AbstractButton {
                 }
                 Flow {
                     width: parent.width
-                    spacing: 8
+                    spacing: AppTheme.space100
                     EpisodeChip {
                         objectName: "episodeRatingChip"
                         visible: tile.ratingChip !== ""

@@ -9,12 +9,12 @@ DetailSheet {
     required property DetailScreenController controller
 
     objectName: "moreDrawer"
-    bottomPadding: 18
+    bottomPadding: AppTheme.space225
 
     Column {
         objectName: "moreSheet"
         width: parent.width
-        spacing: 4
+        spacing: AppTheme.space050
         SheetHandle {}
         AbstractButton {
             id: moreInfo
@@ -31,12 +31,12 @@ DetailSheet {
                     sheet.close()
             }
             contentItem: Row {
-                leftPadding: 24
-                spacing: 16
+                leftPadding: AppTheme.space300
+                spacing: AppTheme.space200
                 VectorIcon {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
+                    width: AppTheme.iconXl
+                    height: AppTheme.iconXl
                     name: "info"
                     color: AppTheme.onArtwork
                 }
@@ -48,12 +48,7 @@ DetailSheet {
                     Accessible.ignored: true
                 }
             }
-            background: Rectangle {
-                color: moreInfo.down ? AppTheme.pressedOverlay
-                                     : moreInfo.hovered ? AppTheme.hoverOverlay : "transparent"
-                border.width: moreInfo.visualFocus ? 2 : 0
-                border.color: AppTheme.onSurface
-            }
+            background: PressableSurface { target: moreInfo }
         }
     }
 }

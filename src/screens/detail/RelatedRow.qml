@@ -20,7 +20,7 @@ TitledCard {
         visible: !relatedCard.controller.relatedLoading && count > 0
         width: parent.width
         height: 210
-        spacing: 14
+        spacing: AppTheme.space175
         clip: true
         model: relatedCard.controller.related
         delegate: AbstractButton {
@@ -40,12 +40,12 @@ TitledCard {
             onClicked: relatedCard.controller.openRelated(related.index)
             background: null
             contentItem: Column {
-                spacing: 8
+                spacing: AppTheme.space100
                 CoverImage {
                     objectName: "relatedPoster"
                     width: 120
                     height: 180
-                    radius: 12
+                    radius: AppTheme.radiusXl
                     source: related.posterUrl
                     RecentlyAddedBadge {
                         objectName: "relatedRibbon"
@@ -54,14 +54,10 @@ TitledCard {
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                     }
-                    Rectangle {
+                    PressableSurface {
                         anchors.fill: parent
-                        color: related.down ? AppTheme.pressedOverlay
-                                            : related.hovered ? AppTheme.hoverOverlay
-                                                              : "transparent"
-                        border.width: related.visualFocus ? 2 : 0
-                        border.color: AppTheme.onSurface
-                        radius: 12
+                        target: related
+                        radius: AppTheme.radiusXl
                     }
                 }
                 KLabel {

@@ -9,7 +9,7 @@ DetailSheet {
     required property DetailScreenController controller
 
     objectName: "reportDrawer"
-    bottomPadding: 24
+    bottomPadding: AppTheme.space300
     onAboutToShow: reportField.text = ""
     onOpened: reportField.forceActiveFocus()
 
@@ -29,7 +29,7 @@ DetailSheet {
         // At most 640 wide, centred on wide windows.
         readonly property real contentWidth: Math.min(parent.width - 48, 640)
         width: parent.width
-        spacing: 14
+        spacing: AppTheme.space175
 
         SheetHandle {}
         KLabel {
@@ -78,7 +78,7 @@ DetailSheet {
         Row {
             x: (parent.width - width) / 2
             width: reportColumn.contentWidth
-            spacing: 12
+            spacing: AppTheme.space150
             KOutlinedButton {
                 objectName: "reportCancel"
                 width: (parent.width - parent.spacing) / 2

@@ -23,7 +23,7 @@ TitledCard {
         objectName: "_TvSeasonsSection"
         visible: !section.controller.seasonsLoading && section.controller.seasonNames.length > 0
         width: parent.width
-        spacing: 14
+        spacing: AppTheme.space175
 
         Item {
             width: parent.width
@@ -34,7 +34,7 @@ TitledCard {
                 anchors.right: parent.right
                 implicitWidth: Math.max(180, implicitContentWidth + leftPadding + rightPadding)
                 implicitHeight: 42
-                leftPadding: 16
+                leftPadding: AppTheme.space200
                 rightPadding: 44
                 font: AppTheme.labelLarge
                 model: section.controller.seasonNames
@@ -52,15 +52,15 @@ TitledCard {
                     Accessible.ignored: true
                 }
                 indicator: VectorIcon {
-                    x: seasonPicker.width - width - 14
+                    x: seasonPicker.width - width - AppTheme.space175
                     y: (seasonPicker.height - height) / 2
-                    width: 20
-                    height: 20
+                    width: AppTheme.iconM
+                    height: AppTheme.iconM
                     name: "expand_more"
                     color: AppTheme.onArtwork
                 }
                 background: Rectangle {
-                    radius: 12
+                    radius: AppTheme.radiusXl
                     color: seasonPicker.hovered || seasonPicker.down
                            ? AppTheme.glassButtonHoverFill : AppTheme.detailChipFill
                     border.width: seasonPicker.visualFocus ? 2 : 1
@@ -79,7 +79,7 @@ TitledCard {
                     y: seasonPicker.height + 4
                     width: seasonPicker.width
                     implicitHeight: Math.min(contentItem.implicitHeight + 12, 360)
-                    padding: 6
+                    padding: AppTheme.space075
                     contentItem: ListView {
                         clip: true
                         implicitHeight: contentHeight
@@ -116,7 +116,7 @@ TitledCard {
             objectName: "episodeList"
             visible: !section.controller.episodesLoading && section.controller.episodes.count > 0
             width: parent.width
-            spacing: 12
+            spacing: AppTheme.space150
 
             Repeater {
                 model: section.controller.episodes

@@ -21,31 +21,17 @@ Page {
         title: page.title
     }
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                iconColor: AppTheme.appBarForeground
-                onClicked: Navigator.pop()
-            }
-            KLabel {
-                objectName: "trailerTitle"
-                Layout.fillWidth: true
-                text: page.title
-                color: AppTheme.appBarForeground
-                font: AppTheme.titleLarge
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                Accessible.role: Accessible.Heading
-            }
+    header: ScreenHeader {
+        divider: false
+        KLabel {
+            objectName: "trailerTitle"
+            Layout.fillWidth: true
+            text: page.title
+            color: AppTheme.appBarForeground
+            font: AppTheme.titleLarge
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.role: Accessible.Heading
         }
     }
 
@@ -53,13 +39,13 @@ Page {
         objectName: "trailerCard"
         anchors.centerIn: parent
         width: Math.min(520, parent.width - 48)
-        padding: 28
+        padding: AppTheme.space350
         Accessible.role: Accessible.Grouping
         Accessible.name: qsTr("Watch Trailer")
 
         Column {
             width: parent.width
-            spacing: 14
+            spacing: AppTheme.space175
 
             VectorIcon {
                 anchors.horizontalCenter: parent.horizontalCenter

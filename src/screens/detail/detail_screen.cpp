@@ -1,8 +1,8 @@
 #include "screens/detail/detail_screen.h"
 
+#include "app/navigator.h"
 #include "models/favorite_entry.h"
 #include "models/history_entry.h"
-#include "app/navigator.h"
 #include "services/admob_interstitial_service.h"
 #include "services/app_context.h"
 #include "services/background_work.h"
@@ -20,7 +20,8 @@ namespace kivelo {
 DetailScreen::DetailScreen(QObject *parent)
     : QObject(parent), m_api(AppContext::current().makeApiService()),
       m_seasons(new SeasonEpisodeLoader(this)), m_cast(new CastListModel(this)),
-      m_related(new PickedTitlesModel(PickedTitlesModel::FactsStyle::InfoAsIs, this))
+      m_related(new PickedTitlesModel(PickedTitlesModel::FactsStyle::InfoAsIs,
+                                      PickedTitlesModel::DetailsStyle::FactsRatingKind, this))
 {
     connect(m_seasons, &SeasonEpisodeLoader::seasonsChanged, this, &DetailScreen::seasonsChanged);
     connect(m_seasons, &SeasonEpisodeLoader::selectionChanged, this,
@@ -95,10 +96,13 @@ bool DetailScreen::recentlyAdded() const
 
 QVariantList DetailScreen::metadata() const
 {
-    auto item = [](const QString &label, const QString &value) {
-        return QVariantMap{
-            {QStringLiteral("label"), label},
-            {QStringLiteral("value"), value.isEmpty() ? QStringLiteral("-") : value}};
+    auto item = [](const QString &label, const QString &given) {
+        const QString value = given.isEmpty() ? QStringLiteral("-") : given;
+        //: A detail read out by a screen reader: its label, then its value.
+        const QString spoken = tr("%1: %2").arg(label, value);
+        return QVariantMap{{QStringLiteral("label"), label},
+                           {QStringLiteral("value"), value},
+                           {QStringLiteral("accessibleName"), spoken}};
     };
     QString genres = m_movie.info;
     genres.replace(QLatin1Char('/'), QStringLiteral(" / "));

@@ -22,56 +22,35 @@ Page {
     Component.onCompleted: controller.start()
     function firstControl() { return field }
 
-    header: Rectangle {
-        implicitHeight: 68
-        color: AppTheme.screenBackground
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 24
-            spacing: 12
-            KIconButton {
-                objectName: "backButton"
-                iconName: "arrow_back"
-                tip: qsTr("Back")
-                onClicked: Navigator.pop()
-            }
-            KLabel {
-                objectName: "downloadsTitle"
-                Layout.fillWidth: true
-                text: page.title
-                color: AppTheme.appBarForeground
-                font: AppTheme.titleLarge
-                elide: Text.ElideRight
-            }
-            KIconButton {
-                objectName: "stopAllButton"
-                iconName: "stop_circle"
-                tip: qsTr("Force stop all")
-                onClicked: controller.pauseAll()
-            }
-            KIconButton {
-                objectName: "resumeAllButton"
-                iconName: "play_circle"
-                tip: qsTr("Force resume all")
-                onClicked: controller.resumeAll()
-            }
+    header: ScreenHeader {
+        KLabel {
+            objectName: "downloadsTitle"
+            Layout.fillWidth: true
+            text: page.title
+            color: AppTheme.appBarForeground
+            font: AppTheme.titleLarge
+            elide: Text.ElideRight
         }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 1
-            color: AppTheme.divider
+        KIconButton {
+            objectName: "stopAllButton"
+            iconName: "stop_circle"
+            tip: qsTr("Force stop all")
+            onClicked: controller.pauseAll()
+        }
+        KIconButton {
+            objectName: "resumeAllButton"
+            iconName: "play_circle"
+            tip: qsTr("Force resume all")
+            onClicked: controller.resumeAll()
         }
     }
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        anchors.topMargin: 16
-        spacing: 8
+        anchors.leftMargin: AppTheme.space250
+        anchors.rightMargin: AppTheme.space250
+        anchors.topMargin: AppTheme.space200
+        spacing: AppTheme.space100
 
         KSearchField {
             id: field
@@ -90,19 +69,19 @@ Page {
             text: qsTr("Clear history")
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
-            leftPadding: 12
-            rightPadding: 14
-            topPadding: 8
-            bottomPadding: 8
+            leftPadding: AppTheme.space150
+            rightPadding: AppTheme.space175
+            topPadding: AppTheme.space100
+            bottomPadding: AppTheme.space100
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: controller.clearHistory()
 
             contentItem: RowLayout {
-                spacing: 8
+                spacing: AppTheme.space100
                 VectorIcon {
-                    Layout.preferredWidth: 20
-                    Layout.preferredHeight: 20
+                    Layout.preferredWidth: AppTheme.iconM
+                    Layout.preferredHeight: AppTheme.iconM
                     name: "delete_sweep"
                     color: AppTheme.textButtonForeground
                 }
@@ -114,14 +93,10 @@ Page {
                 }
             }
 
-            background: Rectangle {
-                implicitHeight: 40
+            background: PressableSurface {
+                target: clearHistory
+                implicitHeight: AppTheme.controlHeightM
                 radius: height / 2
-                color: clearHistory.down ? AppTheme.pressedOverlay
-                                         : clearHistory.hovered ? AppTheme.hoverOverlay
-                                                                : "transparent"
-                border.width: clearHistory.visualFocus ? 2 : 0
-                border.color: AppTheme.onSurface
             }
         }
 
@@ -129,15 +104,11 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            KLabel {
+            PageMessage {
                 objectName: "downloadsEmpty"
-                anchors.centerIn: parent
                 visible: controller.empty
                 text: qsTr("No downloads yet.")
                 color: AppTheme.mutedText
-                font: AppTheme.bodyLarge
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
 
             ListView {
@@ -146,9 +117,9 @@ Page {
                 anchors.fill: parent
                 visible: !controller.empty
                 clip: true
-                spacing: 12
-                topMargin: 4
-                bottomMargin: 18
+                spacing: AppTheme.space150
+                topMargin: AppTheme.space050
+                bottomMargin: AppTheme.space225
                 boundsBehavior: Flickable.StopAtBounds
                 model: controller.tasks
                 ScrollBar.vertical: ScrollBar {}
@@ -167,7 +138,7 @@ Page {
 
                     objectName: "downloadRow"
                     width: ListView.view.width - 12
-                    padding: 12
+                    padding: AppTheme.space150
                     Accessible.role: Accessible.ListItem
                     Accessible.name: title
 
@@ -177,21 +148,21 @@ Page {
                     }
 
                     contentItem: RowLayout {
-                        spacing: 14
+                        spacing: AppTheme.space175
 
                         ArtworkImage {
                             objectName: "downloadThumbnail"
                             visible: row.hasThumbnail
                             Layout.preferredWidth: 56
                             Layout.preferredHeight: 72
-                            radius: 12
+                            radius: AppTheme.radiusXl
                             source: row.hasThumbnail ? row.thumbnailUrl : ""
                         }
 
                         ColumnLayout {
                             Layout.fillWidth: true
                             Layout.alignment: Qt.AlignVCenter
-                            spacing: 8
+                            spacing: AppTheme.space100
 
                             KLabel {
                                 objectName: "downloadTitle"

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "brightnessPanel"
     width: 44
     height: brightnessColumn.implicitHeight + 20
-    radius: 22
+    radius: width / 2
     color: AppTheme.playerControlBackground
     // It stands centred between the top bar and the seek bar, which take up to 200 of
     // the height; in a low page they take a smaller share, so the slider keeps a part
@@ -22,11 +22,11 @@ Rectangle {
     Column {
         id: brightnessColumn
         anchors.centerIn: parent
-        spacing: 6
+        spacing: AppTheme.space075
         VectorIcon {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 20
-            height: 20
+            width: AppTheme.iconM
+            height: AppTheme.iconM
             name: "brightness"
             color: AppTheme.playerForeground
         }

@@ -12,14 +12,14 @@ Popup {
     modal: true
     focus: true
     anchors.centerIn: T.Overlay.overlay
-    padding: 20
+    padding: AppTheme.space250
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
     background: Rectangle {
         color: AppTheme.sheetBackground
-        radius: 16
+        radius: AppTheme.radiusXxl
     }
     contentItem: ColumnLayout {
-        spacing: 16
+        spacing: AppTheme.space200
         KLabel {
             text: qsTr("No audio or subtitle tracks found.")
             color: AppTheme.playerForeground

@@ -13,45 +13,6 @@ Row {
     objectName: "centerControls"
     spacing: narrow ? 10 : 16
 
-    // A round dark button holding an icon and, under the icon, a number.
-    component CenterControl: AbstractButton {
-        id: centerControl
-        property string iconName
-        property string number
-        property real iconSize: 34
-        property string tip
-        focusPolicy: Qt.NoFocus
-        hoverEnabled: true
-        implicitWidth: iconSize + 20
-        implicitHeight: iconSize + 20
-        Accessible.name: tip
-        ToolTip.visible: hovered && tip !== ""
-        ToolTip.text: tip
-        ToolTip.delay: 500
-        background: Rectangle {
-            radius: width / 2
-            color: centerControl.down ? AppTheme.pressedOverlay : AppTheme.playerControlBackground
-        }
-        contentItem: Item {
-            VectorIcon {
-                anchors.centerIn: parent
-                width: centerControl.iconSize
-                height: centerControl.iconSize
-                name: centerControl.iconName
-                color: AppTheme.playerForeground
-                strokeWidth: 1.8
-            }
-            KLabel {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: 1
-                text: centerControl.number
-                color: AppTheme.playerForeground
-                font.pixelSize: centerControl.iconSize * 0.3
-                font.bold: true
-            }
-        }
-    }
-
     CenterControl {
         objectName: "stepBackButton"
         visible: !centerControls.compact
@@ -94,7 +55,7 @@ Row {
                     Rectangle {
                         width: playPause.iconSize * 0.11
                         height: playPause.iconSize * 0.38
-                        radius: 2
+                        radius: AppTheme.radiusXxs
                         color: AppTheme.playerPlayMark
                     }
                 }

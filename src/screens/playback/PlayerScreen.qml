@@ -72,18 +72,14 @@ Page {
         visible: !player.missingStreamUrl
     }
 
-    KLabel {
+    PageMessage {
         objectName: "playerMessage"
-        anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 48)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         visible: page.idle
         text: player.missingStreamUrl ? qsTr("Missing stream URL.") : qsTr("Video playback is unavailable.")
         color: AppTheme.playerSoftText
-        font: AppTheme.bodyLarge
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     // The subtitle line, drawn by the app from the engine's text.
@@ -95,7 +91,7 @@ Page {
         anchors.bottomMargin: player.controlsVisible ? 104 : 32
         width: subtitle.width + 24
         height: subtitle.height + 8
-        radius: 6
+        radius: AppTheme.radiusS
         color: AppTheme.playerSubtitleBackground
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 200 } }
         KLabel {
@@ -119,29 +115,15 @@ Page {
     }
 
     // 2 and 3. The notices in the middle.
-    component Notice: Rectangle {
-        property alias text: noticeLabel.text
-        anchors.centerIn: parent
-        width: noticeLabel.implicitWidth + 36
-        height: noticeLabel.implicitHeight + 18
-        radius: 12
-        color: AppTheme.playerControlBackground
-        border.width: 1
-        border.color: AppTheme.primary
-        KLabel {
-            id: noticeLabel
-            anchors.centerIn: parent
-            color: AppTheme.playerForeground
-            font: AppTheme.titleMedium
-        }
-    }
     Notice {
         objectName: "holdNotice"
+        anchors.centerIn: parent
         visible: page.chrome && player.holdBoost
         text: qsTr("2x Speed")
     }
     Notice {
         objectName: "seekNotice"
+        anchors.centerIn: parent
         visible: page.chrome && player.seekOverlayText !== ""
         text: player.seekOverlayText
     }
@@ -159,9 +141,9 @@ Page {
         Accessible.name: text
         background: Rectangle {
             color: AppTheme.playerControlBackground
-            radius: 10
+            radius: AppTheme.radiusL
         }
-        padding: 14
+        padding: AppTheme.space175
     }
 
     // 4. The control overlay, faded in and out as one.
@@ -187,7 +169,7 @@ Page {
         }
         BrightnessBar {
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: AppTheme.space150
             anchors.verticalCenter: parent.verticalCenter
             controller: player
             roomHeight: page.height

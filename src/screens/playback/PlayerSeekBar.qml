@@ -19,13 +19,13 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 16
-        anchors.bottomMargin: 12
+        anchors.margins: AppTheme.space200
+        anchors.bottomMargin: AppTheme.space150
         spacing: 0
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 6
-            Layout.rightMargin: 6
+            Layout.leftMargin: AppTheme.space075
+            Layout.rightMargin: AppTheme.space075
             KLabel {
                 objectName: "positionLabel"
                 text: seekBar.controller.positionText

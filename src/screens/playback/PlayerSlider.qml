@@ -7,21 +7,21 @@ import Kivelo
 Slider {
     id: playerSlider
     focusPolicy: Qt.NoFocus
-    padding: 6
+    padding: AppTheme.space075
     background: Rectangle {
         readonly property bool horizontal: playerSlider.orientation === Qt.Horizontal
         x: playerSlider.leftPadding + (horizontal ? 0 : (playerSlider.availableWidth - width) / 2)
         y: playerSlider.topPadding + (horizontal ? (playerSlider.availableHeight - height) / 2 : 0)
         width: horizontal ? playerSlider.availableWidth : 4
         height: horizontal ? 4 : playerSlider.availableHeight
-        radius: 2
+        radius: AppTheme.radiusXxs
         color: AppTheme.playerTrackFaint
         Rectangle {
             x: 0
             y: parent.horizontal ? 0 : parent.height - height
             width: parent.horizontal ? playerSlider.visualPosition * parent.width : parent.width
             height: parent.horizontal ? parent.height : (1 - playerSlider.visualPosition) * parent.height
-            radius: 2
+            radius: AppTheme.radiusXxs
             color: AppTheme.primary
         }
     }
@@ -33,7 +33,7 @@ Slider {
                                                   : playerSlider.visualPosition * (playerSlider.availableHeight - height))
         implicitWidth: 14
         implicitHeight: 14
-        radius: 7
+        radius: width / 2
         color: AppTheme.playerKnob
     }
 }

@@ -42,8 +42,8 @@ Rectangle {
     // its buttons the bar is part of the video, where taps, double taps and holds act.
     Item {
         id: pane
-        readonly property real leftPadding: 12
-        readonly property real rightPadding: 12
+        readonly property real leftPadding: AppTheme.space150
+        readonly property real rightPadding: AppTheme.space150
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -54,12 +54,12 @@ Rectangle {
             anchors.fill: parent
             anchors.leftMargin: pane.leftPadding
             anchors.rightMargin: pane.rightPadding
-            anchors.topMargin: 8
-            anchors.bottomMargin: 8
-            spacing: 8
+            anchors.topMargin: AppTheme.space100
+            anchors.bottomMargin: AppTheme.space100
+            spacing: AppTheme.space100
             KIconButton {
                 focusPolicy: Qt.NoFocus
-                iconSize: 24
+                iconSize: AppTheme.iconXl
                 iconColor: AppTheme.playerForeground
                 objectName: "backButton"
                 iconName: "arrow_back"
@@ -72,9 +72,7 @@ Rectangle {
                 visible: !topBar.idle
                 text: topBar.title
                 color: AppTheme.playerForeground
-                font.family: AppTheme.titleMedium.family
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
+                font: AppTheme.playerTitleFont
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -84,7 +82,7 @@ Rectangle {
             }
             KIconButton {
                 focusPolicy: Qt.NoFocus
-                iconSize: 24
+                iconSize: AppTheme.iconXl
                 iconColor: AppTheme.playerForeground
                 id: menuButton
                 objectName: "playerMenuButton"
@@ -97,7 +95,7 @@ Rectangle {
                     objectName: "playerMenu"
                     y: menuButton.height + 4
                     x: menuButton.width - width
-                    padding: 6
+                    padding: AppTheme.space075
                     onClosed: topBar.menuClosed()
                     background: Rectangle {
                         implicitWidth: 200
@@ -132,7 +130,7 @@ Rectangle {
             }
             KIconButton {
                 focusPolicy: Qt.NoFocus
-                iconSize: 24
+                iconSize: AppTheme.iconXl
                 iconColor: AppTheme.playerForeground
                 objectName: "volumeButton"
                 visible: !topBar.narrow && !topBar.idle
@@ -142,7 +140,7 @@ Rectangle {
             }
             KIconButton {
                 focusPolicy: Qt.NoFocus
-                iconSize: 24
+                iconSize: AppTheme.iconXl
                 iconColor: AppTheme.playerForeground
                 objectName: "subtitlesButton"
                 visible: !topBar.narrow && !topBar.idle
@@ -152,7 +150,7 @@ Rectangle {
             }
             KIconButton {
                 focusPolicy: Qt.NoFocus
-                iconSize: 24
+                iconSize: AppTheme.iconXl
                 iconColor: AppTheme.playerForeground
                 objectName: "pipButton"
                 visible: !topBar.narrow && topBar.controller.pipSupported && !topBar.idle
@@ -166,7 +164,7 @@ Rectangle {
                 visible: !topBar.narrow && !topBar.idle
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
-                implicitHeight: 40
+                implicitHeight: AppTheme.controlHeightM
                 implicitWidth: speedLabel.implicitWidth + 24
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Playback speed %1").arg(topBar.controller.speedText)
@@ -174,10 +172,9 @@ Rectangle {
                 ToolTip.text: qsTr("Playback speed")
                 ToolTip.delay: 500
                 onClicked: topBar.speedRequested()
-                background: Rectangle {
+                background: PressableSurface {
+                    target: speedButton
                     radius: height / 2
-                    color: speedButton.down ? AppTheme.pressedOverlay
-                                            : speedButton.hovered ? AppTheme.hoverOverlay : "transparent"
                 }
                 contentItem: KLabel {
                     id: speedLabel

@@ -15,8 +15,8 @@ Popup {
     width: Math.min(parent.width, 560)
     x: (parent.width - width) / 2
     y: parent.height - height
-    padding: 24
-    topPadding: 20
+    padding: AppTheme.space300
+    topPadding: AppTheme.space250
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
     enter: Transition {
         NumberAnimation {
@@ -37,36 +37,6 @@ Popup {
         }
     }
 
-    // A pill: green with white text when selected, faint with grey text otherwise.
-    component TrackChip: AbstractButton {
-        id: chip
-        property bool selected
-        focusPolicy: Qt.StrongFocus
-        hoverEnabled: true
-        Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-        Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-        implicitHeight: 36
-        implicitWidth: chipLabel.implicitWidth + 32
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        Accessible.checked: selected
-        background: Rectangle {
-            radius: height / 2
-            color: chip.selected ? AppTheme.primary
-                                 : chip.hovered ? AppTheme.hoverOverlay : AppTheme.playerTrackFaint
-            border.width: chip.visualFocus ? 2 : 0
-            border.color: AppTheme.playerForeground
-        }
-        contentItem: KLabel {
-            id: chipLabel
-            text: chip.text
-            color: chip.selected ? AppTheme.playerForeground : AppTheme.playerSoftText
-            font: AppTheme.labelLarge
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-    }
-
     background: Rectangle {
         color: AppTheme.sheetBackground
         radius: AppTheme.sheetRadius
@@ -80,17 +50,15 @@ Popup {
         }
     }
     contentItem: Column {
-        spacing: 12
+        spacing: AppTheme.space150
         KLabel {
             text: qsTr("Playback speed")
             color: AppTheme.playerForeground
-            font.family: AppTheme.titleMedium.family
-            font.pixelSize: 18
-            font.weight: Font.DemiBold
+            font: AppTheme.playerSheetTitleFont
         }
         Flow {
             width: speedSheet.availableWidth
-            spacing: 10
+            spacing: AppTheme.space125
             Repeater {
                 id: chips
                 model: speedSheet.controller.speedOptions

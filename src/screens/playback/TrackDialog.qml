@@ -27,57 +27,12 @@ Popup {
     anchors.centerIn: T.Overlay.overlay
     width: Math.min(640, parent.width - 32)
     height: Math.min(420, parent.height - 32)
-    padding: 20
+    padding: AppTheme.space250
     T.Overlay.modal: Rectangle { color: AppTheme.sheetDim }
-
-    // One option of the dialog: its label and a round mark.
-    component TrackOptionTile: AbstractButton {
-        id: tile
-        property bool selected
-        focusPolicy: Qt.StrongFocus
-        hoverEnabled: true
-        implicitHeight: 44
-        Accessible.role: Accessible.RadioButton
-        Accessible.name: text
-        Accessible.checked: selected
-        background: Rectangle {
-            color: tile.hovered ? AppTheme.hoverOverlay : "transparent"
-            border.width: tile.visualFocus ? 2 : 0
-            border.color: AppTheme.playerForeground
-        }
-        contentItem: RowLayout {
-            spacing: 12
-            KLabel {
-                Layout.fillWidth: true
-                text: tile.text
-                color: AppTheme.playerForeground
-                font: AppTheme.bodyMedium
-                elide: Text.ElideRight
-            }
-            Rectangle {
-                implicitWidth: 20
-                implicitHeight: 20
-                radius: 10
-                color: "transparent"
-                border.width: 2
-                border.color: tile.selected ? AppTheme.primary : AppTheme.playerSoftText
-                Behavior on border.color { ColorAnimation { duration: 160 } }
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 10
-                    height: 10
-                    radius: 5
-                    color: AppTheme.primary
-                    scale: tile.selected ? 1 : 0
-                    Behavior on scale { NumberAnimation { duration: 160 } }
-                }
-            }
-        }
-    }
 
     background: Rectangle {
         color: AppTheme.sheetBackground
-        radius: 16
+        radius: AppTheme.radiusXxl
         border.width: 1
         border.color: AppTheme.divider
     }
@@ -86,9 +41,7 @@ Popup {
         KLabel {
             text: qsTr("Select Track")
             color: AppTheme.playerForeground
-            font.family: AppTheme.titleMedium.family
-            font.pixelSize: 18
-            font.bold: true
+            font: AppTheme.playerDialogTitleFont
         }
         Item { implicitHeight: 12 }
         KLabel {
@@ -97,7 +50,7 @@ Popup {
             text: trackDialog.controller.trackSectionTitle
             color: AppTheme.primary
             font: AppTheme.labelLarge
-            bottomPadding: 8
+            bottomPadding: AppTheme.space100
         }
         TabBar {
             id: trackTabs
@@ -125,7 +78,7 @@ Popup {
                     background: Item {
                         Rectangle {
                             anchors.fill: parent
-                            radius: 4
+                            radius: AppTheme.radiusXs
                             color: "transparent"
                             border.width: tab.visualFocus ? 2 : 0
                             border.color: AppTheme.playerForeground
@@ -191,7 +144,7 @@ Popup {
         Item { implicitHeight: 14 }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 16
+            spacing: AppTheme.space200
             TrackDialogButton {
                 objectName: "trackCancel"
                 text: qsTr("Cancel")

@@ -12,20 +12,22 @@ AbstractButton {
     implicitWidth: Math.max(88, dialogLabel.implicitWidth + 36)
     Accessible.role: Accessible.Button
     Accessible.name: text
-    background: Rectangle {
+    background: PressableSurface {
+        target: dialogButton
         radius: height / 2
-        color: dialogButton.filled ? AppTheme.primary
-                                   : dialogButton.hovered ? AppTheme.hoverOverlay : "transparent"
-        border.width: dialogButton.visualFocus ? 3 : 1.5
-        border.color: dialogButton.visualFocus ? AppTheme.playerForeground : AppTheme.primary
+        fill: dialogButton.filled ? AppTheme.primary : "transparent"
+        hoverFill: dialogButton.filled ? AppTheme.primary : AppTheme.hoverOverlay
+        pressedFill: hoverFill
+        borderWidth: 1.5
+        borderColor: AppTheme.primary
+        focusWidth: 3
+        focusColor: AppTheme.playerForeground
     }
     contentItem: KLabel {
         id: dialogLabel
         text: dialogButton.text
         color: AppTheme.playerForeground
-        font.family: AppTheme.labelLarge.family
-        font.pixelSize: 14
-        font.bold: true
+        font: AppTheme.playerDialogButtonFont
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -109,6 +109,6 @@ Item {
     NoticeBar {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        anchors.bottomMargin: AppTheme.space300
     }
 }

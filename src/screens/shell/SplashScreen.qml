@@ -59,7 +59,7 @@ Page {
         Flickable {
             id: middle
             anchors.top: logo.bottom
-            anchors.topMargin: 16
+            anchors.topMargin: AppTheme.space200
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -81,7 +81,7 @@ Page {
                     id: welcome
                     objectName: "welcomeText"
                     anchors.centerIn: parent
-                    spacing: 10
+                    spacing: AppTheme.space125
                     visible: !controller.updateRequired
 
                     KLabel {
@@ -112,7 +112,7 @@ Page {
 
                             ColumnLayout {
                                 width: card.availableWidth
-                                spacing: 12
+                                spacing: AppTheme.space150
 
                                 VectorIcon {
                                     Layout.alignment: Qt.AlignHCenter
@@ -124,7 +124,7 @@ Page {
                                 }
                                 KLabel {
                                     Layout.alignment: Qt.AlignHCenter
-                                    Layout.topMargin: 4
+                                    Layout.topMargin: AppTheme.space050
                                     text: qsTr("Update Required")
                                     color: AppTheme.onBackground
                                     font: AppTheme.updateTitleFont
@@ -149,7 +149,7 @@ Page {
                                 KButton {
                                     objectName: "visitWebsiteButton"
                                     Layout.fillWidth: true
-                                    Layout.topMargin: 10
+                                    Layout.topMargin: AppTheme.space125
                                     text: qsTr("Visit Official Website")
                                     onClicked: controller.visitOfficialWebsite()
                                 }

@@ -1,8 +1,8 @@
 // What the random, updates and favourites pages pick and show: the seeded
 // draw, the recent titles and their order, the favourites' titles and rows.
+#include "app/picked_titles_model.h"
 #include "screens/browse/favorite_rows_model.h"
 #include "screens/browse/favorites_screen.h"
-#include "app/picked_titles_model.h"
 #include "screens/browse/random_screen.h"
 #include "screens/browse/updates_screen.h"
 #include "support/model_tester_collector.h"
@@ -306,8 +306,10 @@ TEST_F(BrowseRowsModelTest, PickedTitleRowsShowFactsRatingAndKind)
     film.rating = 8.46;
     const QList<Movie> catalogue{film, show};
 
-    PickedTitlesModel random(PickedTitlesModel::FactsStyle::SlashesAsBars);
-    PickedTitlesModel updates(PickedTitlesModel::FactsStyle::InfoAsIs);
+    PickedTitlesModel random(PickedTitlesModel::FactsStyle::SlashesAsBars,
+                             PickedTitlesModel::DetailsStyle::KindThenFacts);
+    PickedTitlesModel updates(PickedTitlesModel::FactsStyle::InfoAsIs,
+                              PickedTitlesModel::DetailsStyle::FactsRatingKind);
     check(&random);
     check(&updates);
     for (PickedTitlesModel *model : {&random, &updates}) {
@@ -337,6 +339,11 @@ TEST_F(BrowseRowsModelTest, PickedTitleRowsShowFactsRatingAndKind)
               QStringLiteral("2020 | Action | Drama |  Crime"));
     EXPECT_EQ(updates.index(0).data(PickedTitlesModel::FactsRole).toString(),
               QStringLiteral("2020 | Action/Drama/ Crime"));
+    // What assistive technology reads under the name: the lines each page shows.
+    EXPECT_EQ(random.index(0).data(PickedTitlesModel::DetailsRole).toString(),
+              QStringLiteral("TV Show\n2020 | Action | Drama |  Crime"));
+    EXPECT_EQ(updates.index(0).data(PickedTitlesModel::DetailsRole).toString(),
+              QStringLiteral("2020 | Action/Drama/ Crime\n\u2605 7.0\nTV Show"));
 
     // Rows change in place: the same titles change nothing, other titles
     // change their rows, and no delegate is made again.

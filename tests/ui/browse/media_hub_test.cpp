@@ -608,7 +608,7 @@ TEST(MediaHubRow, ARowOf100000CardsMakesOnlyTheCardsInView)
             property alias row: section.row
             width: 1280; height: 300; visible: true
             color: AppTheme.screenBackground
-            MediaHubScreen.SectionCarousel { id: section; width: parent.width }
+            SectionCarousel { id: section; width: parent.width }
         })",
                       QUrl());
     std::unique_ptr<QObject> root(component.create());

@@ -310,4 +310,8 @@ TEST(DetailRules, DetailsGridShowsADashOnlyForEmptyValues)
     }
     EXPECT_EQ(shown, (QStringList{"Genres=Action / Drama", "Original Title=Name",
                                   "Original Language=  ", "Release Date=-"}));
+    // A screen reader hears the dash too, after the label.
+    EXPECT_EQ(
+        screen.metadata().constLast().toMap().value(QStringLiteral("accessibleName")).toString(),
+        QStringLiteral("Release Date: -"));
 }

@@ -75,6 +75,23 @@ TEST_F(HorizontalListTest, SidewaysWheelAndShiftWheelScrollIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return contentX() > afterSideways; }, 2000));
 }
 
+TEST_F(HorizontalListTest, ShiftWheelReachesBothEndsMarginsIncluded)
+{
+    // A row inset from its edges starts before its first card: the wheel
+    // takes it back there, and no further than its last card's margin.
+    row->setProperty("leftMargin", 20);
+    row->setProperty("rightMargin", 20);
+    row->setProperty("contentX", -20);
+    wheel(QPoint(0, -240), Qt::ShiftModifier);
+    EXPECT_EQ(contentX(), 220);
+    wheel(QPoint(0, 480), Qt::ShiftModifier);
+    EXPECT_EQ(contentX(), -20);
+    const qreal end = row->property("originX").toReal() + row->property("contentWidth").toReal() +
+                      20 - row->width();
+    wheel(QPoint(0, -120000), Qt::ShiftModifier);
+    EXPECT_EQ(contentX(), end);
+}
+
 TEST_F(HorizontalListTest, APlainWheelIsLeftToThePage)
 {
     // The wheel is delivered at once; a row that took it would have moved or started

@@ -1,7 +1,8 @@
-// Start-up: each step finishes before the next begins, except the typefaces
-// and the frame's QML, which load on threads of their own meanwhile and are
-// waited for before the window is made; a failure before the window is shown
-// ends the program with a console line saying why.
+// Start-up: the window comes first, with the splash alone, made as soon as
+// the typefaces and the frame's QML (each loading on a thread of its own) are
+// in; the process-wide services start once its first frame has been drawn.
+// A failure before the window is shown ends the program with a console line
+// saying why; a service that cannot start ends it too, window and all.
 #include "build_config.h"
 #include "platform/gui/desktop_opener.h"
 #include "platform/gui/window_placement.h"
@@ -67,9 +68,11 @@ void exitWithFailure()
 }
 
 // The process-wide services the screens take for granted, each ready before
-// the next starts; the window is shown only when all of them are.
-QCoro::Task<> startUp(QQmlApplicationEngine &engine, QFuture<void> typefaces,
-                      std::function<void(QQuickWindow *)> windowCreated)
+// the next starts. They start once the window has drawn its first frame, so
+// that frame waits for none of them. The splash moves on at that frame too,
+// but what it starts reaches a service only once an answer from the network
+// has come, by which time this has run.
+QCoro::Task<> startServices()
 {
     try {
         // The database engine with its worker thread. The file itself opens
@@ -87,13 +90,15 @@ QCoro::Task<> startUp(QQmlApplicationEngine &engine, QFuture<void> typefaces,
         exitWithFailure();
         co_return;
     }
-
     kivelo::traceStartup("services-ready");
+}
 
-    // The window lays out text as it is made.
+// The application frame, whose first screen is the splash, once the typefaces
+// are in: the window lays out text as it is made.
+QCoro::Task<> showFrame(QQmlApplicationEngine &engine, QFuture<void> typefaces,
+                        std::function<void(QQuickWindow *)> windowCreated)
+{
     co_await typefaces;
-
-    // The application frame, whose first screen is the splash.
     engine.load(frameUrl());
     if (engine.rootObjects().isEmpty()) {
         std::fprintf(stderr, "kivelo: the application window could not be created\n");
@@ -168,7 +173,7 @@ int main(int argc, char *argv[])
     // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
     engine.addImportPath(QStringLiteral("qrc:/"));
     // The frame's QML and the modules it imports load on the engine's loader
-    // thread while the services start; making the window then finds them ready.
+    // thread while the typefaces load; making the window then finds them ready.
     QQmlComponent frame(&engine);
     frame.loadUrl(frameUrl(), QQmlComponent::Asynchronous);
 
@@ -184,9 +189,10 @@ int main(int argc, char *argv[])
         if (keeper)
             keeper->flush();
     });
-    startUp(engine, typefaces, [&](QQuickWindow *created) {
+    showFrame(engine, typefaces, [&](QQuickWindow *created) {
         window = created;
         keeper = std::make_unique<kivelo::WindowPlacementKeeper>(created, placements);
+        kivelo::whenFirstFrameDrawn(created->contentItem(), &app, [] { startServices(); });
     });
     const int status = app.exec();
     // A start-up that failed early may end the loop before the typefaces are

@@ -537,7 +537,7 @@
     </message>
 </context>
 <context>
-    <name>SplashScreen</name>
+    <name>SplashContent</name>
     <message>
         <source>Welcome to Kivelo</source>
         <translation type="unfinished"></translation>
@@ -546,6 +546,23 @@
         <source>Your private cinema, ready anytime.</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>SplashScreen</name>
+    <message>
+        <source>Welcome to Kivelo</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SplashSpinner</name>
+    <message>
+        <source>Loading</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SplashUpdateView</name>
     <message>
         <source>Update Required</source>
         <translation type="unfinished"></translation>

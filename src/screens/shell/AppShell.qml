@@ -27,6 +27,7 @@ Item {
             break
         case Navigator.Pop: if (stack.depth > 1) stack.pop(); break
         }
+        shell._releaseFirstScreen()
     }
 
     StackView {
@@ -64,9 +65,19 @@ Item {
     Connections {
         target: stack
         function onBusyChanged() {
-            if (!stack.busy)
-                screenFocus.settle(stack.currentItem)
+            if (stack.busy)
+                return
+            screenFocus.settle(stack.currentItem)
+            shell._releaseFirstScreen()
         }
+    }
+
+    // The first screen was made before the stack, not by it, so the stack hands
+    // it back rather than destroying it once it is taken off: it goes here,
+    // once the stack is done with it.
+    function _releaseFirstScreen() {
+        if (shell.firstScreen && !stack.busy && !stack.find(item => item === shell.firstScreen))
+            shell.firstScreen.destroy()
     }
 
     // The back action: the mouse's back button, Alt+Left, Esc, or Backspace while

@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Kivelo
 
 // The application frame: one window, the theme, and the screens that Navigator
-// opens. The window is made with the splash alone, so its first frame waits for
-// nothing else; the rest of the frame (AppShell: the stack of screens, the ways
-// back, the notice bar) loads while the splash shows, and its stack takes the
-// splash over as its first screen.
-ApplicationWindow {
+// opens. The window is made with the splash alone, from plain Qt Quick items,
+// so its first frame waits for no controls style; the rest of the frame
+// (AppShell: the stack of screens, the ways back, the notice bar) loads once
+// that frame is drawn, and its stack takes the splash over as its first screen.
+Window {
     id: app
     objectName: "kiveloApp"
     title: "Ombrine Desktop"
@@ -16,12 +15,12 @@ ApplicationWindow {
     minimumWidth: 640
     minimumHeight: 480
     visible: true
+    // The window's own colour is the backdrop: no item covers it, so the video,
+    // which the player draws under the scene, shows through.
     color: AppTheme.screenBackground
-    // The window's own colour is the backdrop: a background item would cover the video,
-    // which the player draws under the scene.
-    background: null
-    font: AppTheme.bodyMedium
 
+    // The controls of every screen and popup take their colours from here; their
+    // font is the application's, AppTheme.bodyMedium.
     palette {
         window: AppTheme.screenBackground
         windowText: AppTheme.onSurface
@@ -53,22 +52,25 @@ ApplicationWindow {
         window: app
     }
 
-    // The first screen. Made from a component, so that it can go like a screen
-    // the stack made itself once the stack has replaced it.
+    // The first screen. Made from a component, so that the shell's stack can
+    // let it go like a screen it made itself once it has been replaced.
     Component {
         id: splashScreen
         SplashScreen {
             width: app.contentItem.width
             height: app.contentItem.height
-            StackView.onRemoved: destroy()
+            onFirstFrameDrawnChanged: if (firstFrameDrawn) app._splashDrawn = true
         }
     }
+    property bool _splashDrawn: false
 
+    // The rest of the frame, loaded once the splash has been drawn.
     Loader {
         id: shell
         objectName: "appShellLoader"
         anchors.fill: parent
         asynchronous: true
+        active: app._splashDrawn
         onLoaded: app._carryOutWaiting()
     }
 

@@ -4,6 +4,7 @@
 
 #include "services/download_service.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QStringView>
 #include <QUrl>
@@ -95,6 +96,12 @@ bool isDeviceName(QStringView view)
 bool fitsNameLimits(const QString &name)
 {
     return name.size() <= kMaxNameChars && name.toUtf8().size() <= kMaxNameBytes;
+}
+
+bool existsOnDisk(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 } // namespace download_names

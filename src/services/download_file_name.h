@@ -20,5 +20,8 @@ bool isForbiddenInNames(char16_t u);
 bool isDeviceName(QStringView view);
 /// Whether `name` is within both limits above.
 bool fitsNameLimits(const QString &name);
+/// Whether `path` names something on disk, a dangling link included: either
+/// way the name is taken.
+bool existsOnDisk(const QString &path);
 
 } // namespace kivelo::download_names

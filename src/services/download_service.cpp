@@ -1,8 +1,10 @@
 #include "services/download_service.h"
 
+#include "common/delete_later.h"
 #include "common/errors.h"
 #include "platform/platform.h"
 #include "platform/volume_case.h"
+#include "services/download_file_name.h"
 #include "services/download_meta_store.h"
 #include "services/download_notifier.h"
 #include "services/download_transfer.h"
@@ -34,17 +36,6 @@ namespace {
 
 /// The most redirects followed before a request fails.
 constexpr int kMaxRedirects = 5;
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
-bool existsOnDisk(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 qint64 nowMs()
 {
@@ -235,7 +226,8 @@ QCoro::Task<std::optional<QString>> DownloadService::enqueue(QString title, QStr
     // is never touched: the new file takes the next free name.
     const auto [stem, extension] = _splitExtension(name);
     QString path = folder + QLatin1Char('/') + name;
-    for (int n = 2; owned.contains(_pathKey(path, caseSensitive)) || existsOnDisk(path); ++n)
+    for (int n = 2;
+         owned.contains(_pathKey(path, caseSensitive)) || download_names::existsOnDisk(path); ++n)
         path = folder + QLatin1Char('/') + stem + QStringLiteral(" (%1)").arg(n) + extension;
 
     DownloadTaskInfo task;
@@ -291,7 +283,7 @@ QCoro::Task<> DownloadService::run(std::shared_ptr<Job> job, bool overwrite)
         m_jobs.remove(id);
         co_return;
     }
-    if (overwrite && !task->filePath.isEmpty() && existsOnDisk(task->filePath))
+    if (overwrite && !task->filePath.isEmpty() && download_names::existsOnDisk(task->filePath))
         QFile::remove(task->filePath);
     task->status = DownloadStatus::downloading;
     task->failure = {};
@@ -566,7 +558,7 @@ QCoro::Task<> DownloadService::cancel(QString id, bool deleteFile)
         if (hadTransfer)
             path = made;
     }
-    if (deleteFile && !path.isEmpty() && existsOnDisk(path) && !QFile::remove(path))
+    if (deleteFile && !path.isEmpty() && download_names::existsOnDisk(path) && !QFile::remove(path))
         qCWarning(lcDownloads) << "cannot delete" << path;
     m_store.remove(id);
     removeNoticeQuietly(id);

@@ -1,6 +1,7 @@
 #include "services/download_transfer.h"
 
 #include "platform/file_sync.h"
+#include "services/download_file_name.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -29,12 +30,6 @@ constexpr qint64 kNearlyFullBytes = qint64(1) << 20;
 
 /// How many taken names a transfer passes before it gives up.
 constexpr int kMaxNamesTried = 1000;
-
-bool existsOnDisk(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 bool createNewFile(QFile &file)
 {
@@ -247,7 +242,7 @@ bool DownloadTransfer::makeFile(QString &failure)
             m_madePath = path;
             return true;
         }
-        if (!existsOnDisk(path) || n > kMaxNamesTried) {
+        if (!download_names::existsOnDisk(path) || n > kMaxNamesTried) {
             failure = QStringLiteral("cannot make %1: %2").arg(path, file->errorString());
             return false;
         }

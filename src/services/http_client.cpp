@@ -1,5 +1,6 @@
 #include "services/http_client.h"
 
+#include "common/delete_later.h"
 #include "common/errors.h"
 #include "services/net_log.h"
 
@@ -44,10 +45,6 @@ QNetworkAccessManager &threadManager()
     return *manager;
 }
 
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 
 /// The reply errors Qt derives from an HTTP status alone: the answer arrived
@@ -127,7 +124,7 @@ constexpr qint64 kReadBufferBytes = qint64(4) << 20;
 struct Transfer
 {
     QByteArray body;
-    qint64 received = 0; // collected or handed over
+    qint64 received = 0;   // collected or handed over
     BodyReceiver receiver; // when set, the body is handed over, not collected
     bool begun = false;
     qint64 limit = 0;
@@ -204,7 +201,8 @@ void watch(QNetworkReply *reply, const std::shared_ptr<Transfer> &transfer)
         if (announced.toLongLong() > transfer->limit) {
             transfer->tooLarge = true;
             reply->abort();
-        } else if (!transfer->receiver.piece && announced.toLongLong() > transfer->body.capacity()) {
+        } else if (!transfer->receiver.piece &&
+                   announced.toLongLong() > transfer->body.capacity()) {
             transfer->body.reserve(announced.toLongLong());
         }
     });

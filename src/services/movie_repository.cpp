@@ -1,6 +1,7 @@
 #include "services/movie_repository.h"
 
 #include "common/errors.h"
+#include "platform/freed_memory.h"
 #include "platform/startup_trace.h"
 #include "services/history_db.h"
 #include "services/movie_batches.h"
@@ -11,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QSet>
+#include <QThreadPool>
 #include <mutex>
 #include <qcoro/qcorofuture.h>
 
@@ -185,6 +187,9 @@ QCoro::Task<QList<Movie>> MovieRepository::_syncOnce()
         qCDebug(lcRepository) << "sync failed, keeping the local copy:" << e.what();
     }
     QList<Movie> local = co_await db().fetchMovies();
+    // The reading and the store freed far more than the copy kept here; the
+    // allocator would otherwise hold it for the life of the process.
+    QThreadPool::globalInstance()->start([] { releaseFreedMemory(); });
     traceStartup("catalogue-synced");
     co_return local;
 }

@@ -32,9 +32,9 @@ class MovieBatches;
 /// results on their own (user-interface) thread. Every operation first awaits
 /// `database()`, which opens the file on first use. Failures throw DbError.
 ///
-/// An instance must outlive the operations started on it (the process-wide
-/// instance lives until the process ends). Coroutine arguments are taken by
-/// value, so callers may pass temporaries.
+/// Operations queued on the worker when an instance goes still run; those
+/// still waiting for the opening end with a DbError instead. Coroutine
+/// arguments are taken by value, so callers may pass temporaries.
 class HistoryDb
 {
 public:
@@ -149,6 +149,9 @@ private:
     OpenState m_openState = OpenState::Closed;
     QFuture<void> m_opening;
     std::atomic<int> m_openCount{0};
+    // Watched by operations across their wait for the opening, which may end
+    // after this instance is gone.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 
     // Declared last: destroyed first, so queued jobs finish while the rest is alive.
     std::unique_ptr<Backend> m_backend;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The part of HistoryDb that lives on the database worker, shared by the files
-// that implement it (history_db.cpp, history_db_damage.cpp). Not for callers.
+// that implement it (history_db.cpp, history_db_backend.cpp,
+// history_db_damage.cpp). Not for callers.
 
 #include "models/movie.h"
 #include "services/db_connection.h"
@@ -72,5 +73,34 @@ struct HistoryDb::Backend
     void dropMoviesCache() { moviesCache.reset(); }
     QStringList fetchRecentSearchQueries();
 };
+
+// Metadata rows that both the worker side and the operations read or write.
+inline const QString firstOpenKey = QStringLiteral("first_open");
+inline const QString searchClearedKey = QStringLiteral("search_recent_cleared_at");
+/// A decimal text as an integer; 0 when it is not one.
+qint64 decimalOrZero(const QString &text);
+std::optional<QString> readMetadata(DbConnection &db, const QString &key);
+void writeMetadata(DbConnection &db, const QString &key, const QString &value);
+
+template <typename Job>
+auto HistoryDb::Backend::run(Job &job, qint64 now) -> std::invoke_result_t<Job, Backend &>
+{
+    try {
+        // After a failed replacement nothing is open: try the file again.
+        if (!connection && !path.isEmpty())
+            openFile(now);
+        return job(*this);
+    } catch (const DbError &error) {
+        if (!error.isDamage() || !canSetAside())
+            fail(error);
+        qCInfo(lcKiveloDb) << "the database is damaged, setting it aside:" << error.message();
+    }
+    try {
+        recover(now);
+        return job(*this);
+    } catch (const DbError &error) {
+        fail(error);
+    }
+}
 
 } // namespace kivelo

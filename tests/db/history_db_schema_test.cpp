@@ -446,4 +446,17 @@ TEST_F(SchemaTest, ConcurrentCallersAllSeeTheOpeningFailure)
     EXPECT_EQ(db.openCount(), 0);
 }
 
+TEST_F(SchemaTest, OperationsWaitingForTheOpeningEndWhenTheDatabaseGoes)
+{
+    auto db = std::make_unique<HistoryDb>(file());
+    auto read = db->fetchHistory();
+    auto write = db->insertSearchQuery(QStringLiteral("dune"));
+    db.reset(); // runs the opening it finds queued and closes the file
+    expectDbError(std::move(read), {"closed"});
+    expectDbError(std::move(write), {"closed"});
+    // Nothing ran on the file after the opening.
+    RawDb raw(file());
+    EXPECT_EQ(raw.integer("SELECT count(*) FROM search_history"), 0);
+}
+
 } // namespace

@@ -169,11 +169,25 @@ QCoro::Task<> receive(QUrl url, std::shared_ptr<CatalogueReading> reading,
         throw Error(QStringLiteral("Failed to load movies (%1)").arg(answer.status));
 }
 
+/// Catalogue transfers under way on the network thread (touched only there).
+int transfersUnderWay = 0;
+
+/// A transfer ends. The last one closes the thread's pooled connections, as
+/// the next transfer is hours away. Never while another is still running:
+/// closing them ends the network manager's own thread, and with it every
+/// request still on it, which would then wait out its stall limit.
+void transferEnds()
+{
+    if (--transfersUnderWay == 0)
+        closePooledHttpConnections();
+}
+
 /// Runs on the network thread.
 QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadline,
                        std::shared_ptr<QPromise<QList<Movie>>> promise)
 {
     auto reading = std::make_shared<CatalogueReading>(std::move(keep), nullptr);
+    ++transfersUnderWay;
     try {
         co_await receive(std::move(url), reading, deadline);
         promise->addResult(reading->finish());
@@ -181,8 +195,7 @@ QCoro::Task<> transfer(QUrl url, KeepTitle keep, std::chrono::milliseconds deadl
         reading->stop();
         promise->setException(std::current_exception());
     }
-    // The next transfer is hours away: its connection is not kept open.
-    closePooledHttpConnections();
+    transferEnds();
     promise->finish();
 }
 
@@ -194,6 +207,7 @@ QCoro::Task<> transferInBatches(QUrl url, std::chrono::milliseconds deadline,
 {
     auto reading = std::make_shared<CatalogueReading>(KeepTitle(), batches);
     const Clock::time_point started = Clock::now();
+    ++transfersUnderWay;
     try {
         co_await receive(std::move(url), reading, deadline);
         reading->endOfText();
@@ -207,11 +221,11 @@ QCoro::Task<> transferInBatches(QUrl url, std::chrono::milliseconds deadline,
         reading->stop();
         transferred->setException(std::current_exception());
         transferred->finish();
-        closePooledHttpConnections();
+        transferEnds();
         co_return;
     }
     transferred->finish();
-    closePooledHttpConnections();
+    transferEnds();
     reading->finishBatches();
 }
 

@@ -51,6 +51,8 @@ std::chrono::milliseconds httpCatalogueDeadline();
 
 /// Closes the connections this thread's requests keep open for reuse, so the
 /// next request connects afresh (to a server that was restarted, for one).
+/// Qt ends its network thread for this, and any request of this thread still
+/// under way goes with it: call it only when none is.
 void closePooledHttpConnections();
 
 /// GET without request headers of the program's own. Redirects are followed

@@ -229,6 +229,43 @@ TEST_F(ApiServiceTest, FetchMoviesReadsTheDocumentWhileItArrives)
     EXPECT_TRUE(seenBeforeTheRest);
 }
 
+// Two catalogue reads at once, as a background refresh and a page's own read
+// may be: the first to end must not take the other's connection with it.
+TEST_F(ApiServiceTest, AReadThatEndsLeavesTheOtherReadGoing)
+{
+    using namespace std::chrono_literals;
+    // A read cut off would otherwise wait out the usual stall limit.
+    const HttpTimeLimits limits(3s);
+    const std::string document = R"({"data": [{"moviename": "A"}]})";
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    test::LocalHttpServer host;
+    host.server().Get("/held/data.json", [&](const httplib::Request &, httplib::Response &res) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, 10s, [&] { return release; });
+        res.set_content(document, "application/json");
+    });
+    host.server().Get("/quick/data.json", [&](const httplib::Request &, httplib::Response &res) {
+        res.set_content(document, "application/json");
+    });
+    host.start();
+    const auto serviceFor = [&](const char *path) {
+        Endpoints endpoints = Endpoints::forDevserver(host.origin());
+        endpoints.catalogueUrl = host.origin() + QLatin1String(path);
+        return ApiService(endpoints);
+    };
+
+    auto held = serviceFor("/held/data.json").fetchMovies();
+    EXPECT_EQ(names(waitTask(serviceFor("/quick/data.json").fetchMovies())), QStringList{"A"});
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    EXPECT_EQ(names(waitTask(std::move(held))), QStringList{"A"});
+}
+
 TEST_F(ApiServiceTest, FetchMoviesNetworkFailures)
 {
     const RawServer cutOff("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"

@@ -38,12 +38,6 @@ public:
     /// the canned answers.
     explicit CannedServer(const std::function<void(httplib::Server &)> &routes = {})
     {
-        // One request per connection: the server then closes it at once
-        // instead of holding it open until its idle timeout when stopping.
-        // A connection the client opened but never used is given up after a
-        // second, not five.
-        m_http.server().set_keep_alive_max_count(1);
-        m_http.server().set_keep_alive_timeout(1);
         if (routes)
             routes(m_http.server());
         auto handler = [this](const httplib::Request &req, httplib::Response &res) {

@@ -5,9 +5,21 @@
 
 namespace kivelo::test {
 
-LocalHttpServer::LocalHttpServer() : m_server(std::make_unique<httplib::Server>()) {}
+LocalHttpServer::LocalHttpServer() : m_server(std::make_unique<httplib::Server>())
+{
+    // A connection kept open for the next request holds its server thread in
+    // a wait that stop() cannot cut short (five seconds by default): a test
+    // that made one request would end five seconds later. So one request per
+    // connection (the answer says "Connection: close"), and a connection the
+    // client opened but never used is given up after a second.
+    m_server->set_keep_alive_max_count(1);
+    m_server->set_keep_alive_timeout(1);
+}
 
-LocalHttpServer::~LocalHttpServer() { stop(); }
+LocalHttpServer::~LocalHttpServer()
+{
+    stop();
+}
 
 void LocalHttpServer::start()
 {

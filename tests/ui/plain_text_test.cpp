@@ -90,7 +90,6 @@ TEST_F(PlainTextTest, AServerMessageWithTagsShowsLiterally)
     accounts.server().Post(".*", [answer](const httplib::Request &, httplib::Response &res) {
         res.set_content(answer, "application/json");
     });
-    accounts.server().set_keep_alive_max_count(1);
     accounts.start();
     Endpoints endpoints = Endpoints::forDevserver(world().origin);
     endpoints.accountApiBase = accounts.origin() + QStringLiteral("/account");

@@ -367,8 +367,6 @@ TEST_P(AnswerTest, TheAnswerDecidesTheOutcome)
         }
         res.set_content(answer, "application/json");
     });
-    // One request per connection, so stopping the server waits for nobody.
-    accounts.server().set_keep_alive_max_count(1);
     accounts.start();
     Endpoints endpoints = Endpoints::forDevserver(world().origin);
     endpoints.accountApiBase = accounts.origin() + QStringLiteral("/account");
@@ -413,7 +411,6 @@ TEST_F(AccountTest, TheUserIsKeptAsTheServerWroteIt)
         res.set_content(R"({"success":true,"user":{"username":2021.0,"id":7}})",
                         "application/json");
     });
-    accounts.server().set_keep_alive_max_count(1);
     accounts.start();
     Endpoints endpoints = Endpoints::forDevserver(world().origin);
     endpoints.accountApiBase = accounts.origin() + QStringLiteral("/account");

@@ -71,9 +71,10 @@ void exitWithFailure()
 
 // The process-wide services the screens take for granted, each ready before
 // the next starts. They start once the window has drawn its first frame, so
-// that frame waits for none of them. The splash moves on at that frame too,
-// but what it starts reaches a service only once an answer from the network
-// has come, by which time this has run.
+// that frame waits for none of them. The splash moves on at that frame too:
+// the sync it starts makes the database engine if it asks first (there is
+// only ever one), and announces new titles only once the catalogue has come
+// over the network, by which time the notice facility is set up.
 QCoro::Task<> startServices()
 {
     try {

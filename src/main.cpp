@@ -24,6 +24,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
@@ -31,6 +32,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
@@ -69,9 +71,10 @@ void exitWithFailure()
 
 // The process-wide services the screens take for granted, each ready before
 // the next starts. They start once the window has drawn its first frame, so
-// that frame waits for none of them. The splash moves on at that frame too,
-// but what it starts reaches a service only once an answer from the network
-// has come, by which time this has run.
+// that frame waits for none of them. The splash moves on at that frame too:
+// the sync it starts makes the database engine if it asks first (there is
+// only ever one), and announces new titles only once the catalogue has come
+// over the network, by which time the notice facility is set up.
 QCoro::Task<> startServices()
 {
     try {
@@ -134,6 +137,24 @@ int main(int argc, char *argv[])
     // Before any text is made, the console's messages included.
     QTranslator translator;
     installTranslation(translator);
+    // The typefaces are the program's own, not the user's: they load on a
+    // worker thread from here on, while the start-up goes on, and the window
+    // waits for them. However main ends, the font database must outlast their
+    // loading.
+    QFuture<void> typefaces = kivelo::startPreparingApplicationFrame();
+    const auto typefacesIn = qScopeGuard([&typefaces] { typefaces.waitForFinished(); });
+
+    // Filled in once this copy is the one that runs; declared before the
+    // engine, whose image provider uses it, so that it outlasts the engine.
+    std::optional<kivelo::ArtworkLoader> artwork;
+    // The frame's QML and the modules it imports, which are the program's own
+    // too, load on the engine's loader thread from here on; making the window
+    // then finds them ready.
+    QQmlApplicationEngine engine;
+    // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent frame(&engine);
+    frame.loadUrl(frameUrl(), QQmlComponent::Asynchronous);
 
     // One copy per user: a second launch brings the running one to the front
     // and ends here, before it reads or writes any of the user's files. The
@@ -161,21 +182,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The typefaces load on a worker thread while the start-up goes on; the
-    // window waits for them.
-    QFuture<void> typefaces = kivelo::startPreparingApplicationFrame();
-
     // Artwork comes through a loader of our own: one disk cache, a time and
     // a size limit, and decoding at the drawn size off the UI thread.
-    kivelo::ArtworkLoader artwork(kivelo::NetworkImageCacheFactory().folder());
-    QQmlApplicationEngine engine;
-    engine.addImageProvider(QStringLiteral("artwork"), new kivelo::ArtworkImageProvider(&artwork));
-    // The Kivelo module's qmldir is compiled in at :/Kivelo/qmldir.
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    // The frame's QML and the modules it imports load on the engine's loader
-    // thread while the typefaces load; making the window then finds them ready.
-    QQmlComponent frame(&engine);
-    frame.loadUrl(frameUrl(), QQmlComponent::Asynchronous);
+    artwork.emplace(kivelo::NetworkImageCacheFactory().folder());
+    engine.addImageProvider(QStringLiteral("artwork"), new kivelo::ArtworkImageProvider(&*artwork));
 
     // The window opens where it was left, and its placement is kept from then on.
     const kivelo::WindowPlacementStore placements;
@@ -195,9 +205,6 @@ int main(int argc, char *argv[])
         kivelo::whenFirstFrameDrawn(created->contentItem(), &app, [] { startServices(); });
     });
     const int status = app.exec();
-    // A start-up that failed early may end the loop before the typefaces are
-    // in: the font database must outlast their loading.
-    typefaces.waitForFinished();
     keeper.reset();
     return status;
 }

@@ -8,6 +8,7 @@
 #include "platform/fallback_facilities.h"
 #include "platform/media_controls.h"
 #include "platform/platform.h"
+#include "platform/screen_awake.h"
 
 #include <cstdio>
 #include <exception>
@@ -39,6 +40,32 @@ QString notBuilt()
     return QStringLiteral("built without D-Bus");
 }
 #endif
+
+// This platform's wake lock, made when the player first asks for it rather
+// than at start-up: making it connects to the session bus, which nothing on
+// the way to the first frame needs.
+class ScreenAwakeOnFirstUse final : public ScreenAwake
+{
+public:
+    void enable() override { made().enable(); }
+    // Never enabled, there is nothing to release.
+    void disable() override
+    {
+        if (m_made)
+            m_made->disable();
+    }
+    bool enabled() const override { return m_made && m_made->enabled(); }
+
+private:
+    ScreenAwake &made()
+    {
+        if (!m_made)
+            m_made = makeScreenAwake();
+        return *m_made;
+    }
+
+    std::unique_ptr<ScreenAwake> m_made;
+};
 
 } // namespace
 
@@ -116,7 +143,8 @@ registerPlatformFacilities(const std::function<std::unique_ptr<ExternalOpener>()
             [] { PreferencesStore::set(std::make_unique<SettingsPreferences>()); });
     if (opener)
         attempt("external address opener", [&opener] { ExternalOpener::set(opener()); });
-    attempt("screen wake lock", [] { ScreenAwake::set(makeScreenAwake()); });
+    attempt("screen wake lock",
+            [] { ScreenAwake::set(std::make_unique<ScreenAwakeOnFirstUse>()); });
     return failed;
 }
 

@@ -19,7 +19,8 @@ class ScreenAwake;
 std::shared_ptr<DesktopNotifications> makeDesktopNotifications();
 /// What `MediaControls::create()` makes when no test factory is set; owned by `parent`.
 MediaControls *makeMediaControls(QObject *parent);
-/// What `registerPlatformFacilities()` installs for keeping the display awake.
+/// What the wake lock that `registerPlatformFacilities()` installs makes on
+/// first use, for keeping the display awake.
 std::unique_ptr<ScreenAwake> makeScreenAwake();
 
 } // namespace kivelo

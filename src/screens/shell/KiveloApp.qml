@@ -74,9 +74,15 @@ Window {
         onLoaded: app._carryOutWaiting()
     }
 
+    // Compiled on the engine's loader thread while the first frame is drawn (the
+    // window and its graphics driver are in place by now), so that the shell is
+    // only left to be made once that frame is there.
+    property Component _shellType: null
+
     Component.onCompleted: {
         const splash = splashScreen.createObject(app.contentItem)
         shell.setSource("AppShell.qml", { firstScreen: splash })
+        app._shellType = Qt.createComponent("AppShell.qml", Component.Asynchronous)
     }
 
     // Navigator's requests, carried out by the shell's stack. One made before the

@@ -32,9 +32,18 @@ foreach(suite IN LISTS suites)
   # A hung case still ends its suite within about one case's limit of the
   # others' time: the limit grows with the number of cases.
   math(EXPR timeout "${CASE_TIMEOUT} + 60 * ${count_${suite}}")
+  # ctest starts the costliest tests first (until it has timed them once).
+  # Suites that hold a lock run one after another, so they start at once and
+  # the tests without one fill the other processors beside them; left to the
+  # end, as their numbers would place them, they ran alone in a long tail.
+  set(cost ${count_${suite}})
+  if(LOCK)
+    math(EXPR cost "1000 + ${cost}")
+  endif()
   string(APPEND content
     "add_test([==[${suite}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABEL}]==] TIMEOUT ${timeout}")
+    "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABEL}]==] TIMEOUT ${timeout}"
+    " COST ${cost}")
   if(LOCK)
     string(APPEND content " RESOURCE_LOCK [==[${LOCK}]==]")
   endif()
